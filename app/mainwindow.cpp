@@ -1,0 +1,241 @@
+#include "mainwindow.h"
+
+#include "about.h"
+#include "indexstep.h"
+#include "packageadditionalinfo.h"
+#include "settings.h"
+#include "settingskeys.h"
+#include "simulatorlocation.h"
+#include "ui_mainwindow.h"
+#include "updatestep.h"
+#include "version.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSettings>
+
+namespace {
+const char CslSubPath[] = "Resources/plugins/X-IvAp Resources/CSL";
+const QPoint DefaultPosition(200, 200);
+const QSize DefaultSize(850, 615);
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent), ui(new Ui::MainWindow), choosers(standardChoosers())
+{
+    ui->setupUi(this);
+    separator = QStringLiteral("/");
+
+    QSettings settings(SettingsKeys::Organisation, SettingsKeys::Application);
+    move(settings.value(SettingsKeys::Pos, DefaultPosition).toPoint());
+    resize(settings.value(SettingsKeys::Size, DefaultSize).toSize());
+    targetFolder = settings.value(SettingsKeys::FolderName, defaultTargetFolder()).toString();
+
+    listClearAction = new QAction(tr("Clear"), this);
+    connect(listClearAction, &QAction::triggered, this, &MainWindow::ListClear);
+    listSelAllAction = new QAction(tr("Select All"), this);
+    listSelAllAction->setShortcut(QKeySequence(tr("Ctrl+A")));
+    connect(listSelAllAction, &QAction::triggered, this, &MainWindow::ListSelAll);
+    tableSelAllAction = new QAction(tr("Select All"), this);
+    tableSelAllAction->setShortcut(QKeySequence(tr("Ctrl+A")));
+    connect(tableSelAllAction, &QAction::triggered, this, &MainWindow::TableSelAll);
+    tableInfoAction = new QAction(tr("Info"), this);
+    connect(tableInfoAction, &QAction::triggered, this, &MainWindow::TableInfo);
+
+    const int columnWidths[] = {30, 150, 230, 130, 80, 120, 20};
+    for (int column = 0; column < 7; ++column)
+        ui->tableWidget->setColumnWidth(column, columnWidths[column]);
+    ui->tableWidget->hideColumn(6);
+
+    ui->curPathLabel->setText(removeCslSpecifiedPathIfNeeded(targetFolder));
+    ui->progressBar->setValue(0);
+
+    ui->listWidget->insertItem(ui->listWidget->count(), tr("Vireo-Updater, Ver.:") + VERSION);
+    ui->listWidget->insertItem(ui->listWidget->count(),
+                               tr("Specify the X-Plane executable file location and click \"Index\""));
+    ui->listWidget->insertItem(ui->listWidget->count(), tr("to determine files need to be updated."));
+    ui->listWidget->scrollToBottom();
+
+    aboutDialog = new About(this);
+    settingsDialog = new Settings(this);
+    packageInfo = new PackageAdditionalInfo(this, ui);
+    indexStep = new IndexStep(this, ui, packageInfo);
+    updateStep = new UpdateStep(this, ui);
+
+    connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::AboutSlot);
+    connect(ui->actionAbout_Qt, &QAction::triggered, qApp, &QApplication::aboutQt);
+    connect(ui->actionSetFolder, &QAction::triggered, this, &MainWindow::SetFolder);
+    connect(ui->actionSettings, &QAction::triggered, this, &MainWindow::SettingSlot);
+    connect(ui->listWidget, &QWidget::customContextMenuRequested, this, &MainWindow::ListContextMenu);
+    connect(ui->tableWidget, &QWidget::customContextMenuRequested, this, &MainWindow::TableContextMenu);
+    connect(ui->SelAllButton, &QPushButton::pressed, this, &MainWindow::TableSelAll);
+    connect(ui->NextButton, &QPushButton::pressed, this, &MainWindow::UpdateSlot);
+    connect(ui->PrevButton, &QPushButton::pressed, this, &MainWindow::IndexSlot);
+    connect(ui->ButtonSetFolder, &QPushButton::pressed, this, &MainWindow::SetFolder);
+    connect(ui->actionSet_Custom_Path, &QAction::triggered, this, &MainWindow::SetCustomFolder);
+}
+
+MainWindow::~MainWindow()
+{
+    {
+        QSettings settings(SettingsKeys::Organisation, SettingsKeys::Application);
+        settings.setValue(SettingsKeys::Pos, pos());
+        settings.setValue(SettingsKeys::Size, size());
+    }
+    delete indexStep;
+    delete updateStep;
+    delete packageInfo;
+    delete ui;
+}
+
+void MainWindow::setChoosers(const Choosers &replacement)
+{
+    choosers = replacement;
+}
+
+MainWindow::Choosers MainWindow::standardChoosers()
+{
+    Choosers standard;
+    standard.openFile = [](QWidget *parent, const QString &caption, const QString &folder,
+                           const QString &filter) {
+        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    };
+    standard.existingFolder = [](QWidget *parent, const QString &caption, const QString &folder) {
+        return QFileDialog::getExistingDirectory(parent, caption, folder, QFileDialog::ShowDirsOnly);
+    };
+    standard.warning = [](QWidget *parent, const QString &title, const QString &text) {
+        QMessageBox::warning(parent, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+    };
+    return standard;
+}
+
+QString MainWindow::defaultTargetFolder() const
+{
+    return QDir::homePath() + separator + tr("X-Plane") + separator + tr("Resources") + separator
+           + tr("plugins") + separator + tr("X-IvAp Resources") + separator + tr("CSL");
+}
+
+QString MainWindow::removeCslSpecifiedPathIfNeeded(const QString &folder)
+{
+    const QLatin1String subPath(CslSubPath);
+    if (folder.endsWith(subPath))
+        return folder.left(folder.size() - subPath.size());
+    return folder;
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent *)
+{
+}
+
+void MainWindow::AboutSlot()
+{
+    aboutDialog->show();
+}
+
+void MainWindow::SettingSlot()
+{
+    settingsDialog->LoadSettings();
+    settingsDialog->show();
+}
+
+void MainWindow::SetFolder()
+{
+    const QString chosen = choosers.openFile(this, tr("Specify the X-Plane executable file location"),
+                                             removeCslSpecifiedPathIfNeeded(targetFolder),
+                                             SimulatorLocation::fileDialogFilter());
+    if (chosen.isEmpty())
+        return;
+    const QString candidate = SimulatorLocation::installationFolderOf(chosen) + tr(CslSubPath);
+    if (!QDir(candidate).exists()) {
+        appendMessage(tr("Error: The X-IvAp plugin is not installed in the selected X-Plane instalation!"));
+        return;
+    }
+    targetFolder = candidate;
+    QSettings settings(SettingsKeys::Organisation, SettingsKeys::Application);
+    settings.setValue(SettingsKeys::FolderName, targetFolder);
+    showTargetFolder(removeCslSpecifiedPathIfNeeded(targetFolder));
+}
+
+void MainWindow::SetCustomFolder()
+{
+    choosers.warning(this, QStringLiteral("Vireo-Updater"),
+                     tr("Warning! This function is designed for advanced users. Please use it only if "
+                        "you understand what you are doing otherwise the program can become unusable!"));
+    const QString chosen =
+        choosers.existingFolder(this, tr("Vireo-Updater :: Specify target folder"), targetFolder);
+    if (chosen.isEmpty())
+        return;
+    targetFolder = chosen;
+    QSettings settings(SettingsKeys::Organisation, SettingsKeys::Application);
+    settings.setValue(SettingsKeys::FolderName, targetFolder);
+    showTargetFolder(targetFolder);
+}
+
+void MainWindow::UpdateSlot()
+{
+    ui->PrevButton->setEnabled(false);
+    ui->NextButton->setEnabled(false);
+    updateStep->StartUpdate(indexStep->packageEntries(), indexStep);
+}
+
+void MainWindow::IndexSlot()
+{
+    ui->PrevButton->setEnabled(false);
+    ui->NextButton->setEnabled(false);
+    indexStep->StartIndex();
+}
+
+void MainWindow::ListContextMenu(const QPoint &point)
+{
+    auto *menu = new QMenu(this);
+    menu->addAction(listClearAction);
+    menu->addAction(listSelAllAction);
+    menu->exec(ui->listWidget->mapToGlobal(point));
+    delete menu;
+}
+
+void MainWindow::ListClear()
+{
+    ui->listWidget->clear();
+}
+
+void MainWindow::ListSelAll()
+{
+    ui->listWidget->selectAll();
+}
+
+void MainWindow::TableContextMenu(const QPoint &point)
+{
+    auto *menu = new QMenu(this);
+    tableInfoAction->setEnabled(ui->tableWidget->rowCount() > 0);
+    menu->addAction(tableInfoAction);
+    menu->addAction(tableSelAllAction);
+    menu->exec(ui->tableWidget->mapToGlobal(point));
+    delete menu;
+}
+
+void MainWindow::TableSelAll()
+{
+    ui->tableWidget->selectAll();
+    ui->tableWidget->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::TableInfo()
+{
+    packageInfo->OpenInfoWin();
+}
+
+void MainWindow::showTargetFolder(const QString &text)
+{
+    ui->curPathLabel->setText(text);
+}
+
+void MainWindow::appendMessage(const QString &message)
+{
+    ui->listWidget->insertItem(ui->listWidget->count(), message);
+    ui->listWidget->scrollToBottom();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QContextMenuEvent;
+class About;
+class Settings;
+class IndexStep;
+class UpdateStep;
+class PackageAdditionalInfo;
+
+namespace Ui {
+class MainWindow;
+}
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // The modal dialogs through which the user chooses a folder. They are replaceable so that
+    // the folder choices can be driven without a person at the screen.
+    struct Choosers
+    {
+        std::function<QString(QWidget *parent, const QString &caption, const QString &folder,
+                              const QString &filter)>
+            openFile;
+        std::function<QString(QWidget *parent, const QString &caption, const QString &folder)>
+            existingFolder;
+        std::function<void(QWidget *parent, const QString &title, const QString &text)> warning;
+    };
+
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    void setChoosers(const Choosers &replacement);
+
+    static QString removeCslSpecifiedPathIfNeeded(const QString &folder);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private slots:
+    void AboutSlot();
+    void SettingSlot();
+    void SetFolder();
+    void SetCustomFolder();
+    void UpdateSlot();
+    void IndexSlot();
+    void ListContextMenu(const QPoint &point);
+    void ListClear();
+    void ListSelAll();
+    void TableContextMenu(const QPoint &point);
+    void TableSelAll();
+    void TableInfo();
+
+private:
+    static Choosers standardChoosers();
+    QString defaultTargetFolder() const;
+    void showTargetFolder(const QString &text);
+    void appendMessage(const QString &message);
+
+    QString separator;
+    QString targetFolder;
+    Ui::MainWindow *ui;
+    About *aboutDialog;
+    Settings *settingsDialog;
+    IndexStep *indexStep;
+    UpdateStep *updateStep;
+    PackageAdditionalInfo *packageInfo;
+    QAction *listClearAction;
+    QAction *listSelAllAction;
+    QAction *tableSelAllAction;
+    QAction *tableInfoAction;
+    Choosers choosers;
+};

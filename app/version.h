@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// Release number, "+", build identifier; shown in the message list and the About box.
+extern const QString VERSION;

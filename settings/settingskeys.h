@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+// Identity of the per-user settings store and the names of its keys. Every reader and writer
+// opens its own QSettings(Organisation, Application) for the length of one operation.
+namespace SettingsKeys {
+
+inline constexpr char Organisation[] = "VA Korvel Team && Halvane Team";
+inline constexpr char Application[] = "Vireo-Updater";
+
+inline constexpr char Pos[] = "pos";
+inline constexpr char Size[] = "size";
+inline constexpr char FolderName[] = "FolderName";
+inline constexpr char DefaultServer[] = "DefaultServer";
+inline constexpr char Server2[] = "Server2";
+inline constexpr char Server3[] = "Server3";
+inline constexpr char Server4[] = "Server4";
+inline constexpr char ServerActive[] = "serverActive";
+inline constexpr char CurServer[] = "curServer";
+inline constexpr char IndexFile[] = "IndexFile";
+inline constexpr char IndexForDelFile[] = "IndexForDelFile";
+inline constexpr char Lang[] = "lang";
+
+inline constexpr char IndexFileName[] = "vireo-indexes.idx";
+inline constexpr char IndexForDelFileName[] = "vireo-indexes-for-delete.idx";
+inline constexpr char LangDefault[] = "default";
+
+// The built-in package server, http://<host chosen at build time>/package/.
+QString builtInServerAddress();
+
+} // namespace SettingsKeys

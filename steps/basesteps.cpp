@@ -1,0 +1,40 @@
+#include "basesteps.h"
+
+#include "settingskeys.h"
+#include "ui_mainwindow.h"
+
+#include <QSettings>
+
+BaseSteps::BaseSteps(QWidget *parent, Ui::MainWindow *ui)
+    : QWidget(nullptr), parentWidget(parent), ui(ui), separator(QStringLiteral("/"))
+{
+    QSettings settings(SettingsKeys::Organisation, SettingsKeys::Application);
+    targetFolder = settings.value(SettingsKeys::FolderName).toString();
+}
+
+BaseSteps::~BaseSteps() = default;
+
+void BaseSteps::SetMessage(const QString &message)
+{
+    ui->listWidget->insertItem(ui->listWidget->count(), message);
+    ui->listWidget->scrollToBottom();
+}
+
+void BaseSteps::InitProgBar(int minimum, int maximum, int value, int step)
+{
+    progStep = step;
+    progValue = value;
+    ui->progressBar->setRange(minimum, maximum);
+    ui->progressBar->setValue(value);
+}
+
+void BaseSteps::StepProgBar()
+{
+    progValue += progStep;
+    ui->progressBar->setValue(progValue);
+}
+
+void BaseSteps::SetValProgBar(int value)
+{
+    ui->progressBar->setValue(value);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+
+namespace Ui {
+class MainWindow;
+}
+
+// Common base of the two long-running operations: the main window's widgets they report to,
+// the target folder and the per-file records. Never shown; it is only a signal and slot endpoint.
+class BaseSteps : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // One data line of an index file with the result of examining the installed file.
+    struct PackageEntry
+    {
+        int id = 0;
+        QStringList fields;
+        int state = -999;
+        // Marks the plugin's own data files of an update run, so that a package that happens
+        // to have the number 100 stays an ordinary package.
+        bool pluginDataFile = false;
+    };
+
+    BaseSteps(QWidget *parent, Ui::MainWindow *ui);
+    ~BaseSteps() override;
+
+    void SetMessage(const QString &message);
+    void InitProgBar(int minimum, int maximum, int value, int step);
+    void StepProgBar();
+    void SetValProgBar(int value);
+
+protected:
+    QWidget *parentWidget;
+    Ui::MainWindow *ui;
+    QString separator;
+    QString targetFolder;
+    QVector<PackageEntry> entries;
+    int progStep = 0;
+    int progValue = 0;
+};

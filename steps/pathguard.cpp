@@ -1,0 +1,73 @@
+#include "pathguard.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace {
+
+// Made absolute against the working folder and cleaned, without asking the file system, so that
+// a relative and an absolute spelling of the same place compare equal.
+QString resolved(const QString &path)
+{
+    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+}
+
+QString withTrailingSlash(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// The part of `path` below `folder`, cleaned; empty unless `path` lies strictly inside.
+QString relativeRemainder(const QString &folder, const QString &path)
+{
+    if (folder.isEmpty() || path.isEmpty())
+        return QString();
+    const QString prefix = withTrailingSlash(resolved(folder));
+    const QString cleanPath = resolved(path);
+    if (cleanPath.length() <= prefix.length() || !cleanPath.startsWith(prefix))
+        return QString();
+    return cleanPath.mid(prefix.length());
+}
+
+} // namespace
+
+namespace PathGuard {
+
+bool isStrictlyInside(const QString &folder, const QString &path)
+{
+    return !relativeRemainder(folder, path).isEmpty();
+}
+
+bool passesThroughSymlink(const QString &folder, const QString &path)
+{
+    const QString remainder = relativeRemainder(folder, path);
+    if (remainder.isEmpty())
+        return false;
+    QStringList components = remainder.split(QLatin1Char('/'));
+    components.removeLast();
+    QString current = resolved(folder);
+    for (const QString &component : components) {
+        current = withTrailingSlash(current) + component;
+        const QFileInfo info(current);
+        // A dangling link does not "exist", so the link test has to come first.
+        if (info.isSymLink())
+            return true;
+        if (!info.exists())
+            return false;
+    }
+    return false;
+}
+
+QString containedPath(const QString &folder, const QString &relative)
+{
+    const QString joined = withTrailingSlash(folder) + relative;
+    const QString remainder = relativeRemainder(folder, joined);
+    if (remainder.isEmpty() || passesThroughSymlink(folder, joined))
+        return QString();
+    // The cleaned remainder is handed out, not `relative` as given: the system resolves ".."
+    // after following links, so "link/../x" could land outside although it reads as inside.
+    return withTrailingSlash(folder) + remainder;
+}
+
+} // namespace PathGuard

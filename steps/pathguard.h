@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// Whether paths taken from a server stay inside a folder of ours.
+namespace PathGuard {
+
+// True when `path`, once "." and ".." are resolved lexically, lies strictly below `folder`
+// (the folder itself does not count). An empty folder contains nothing.
+bool isStrictlyInside(const QString &folder, const QString &path);
+
+// True when some existing component of `path` strictly between `folder` and the last component
+// is a symbolic link, so writing through it could land outside `folder`. `path` must lie inside.
+bool passesThroughSymlink(const QString &folder, const QString &path);
+
+// `folder` + "/" + `relative` when that stays strictly inside `folder` and passes through no
+// symbolic link below it; otherwise an empty string.
+QString containedPath(const QString &folder, const QString &relative);
+
+} // namespace PathGuard
