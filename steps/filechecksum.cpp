@@ -6,34 +6,29 @@
 
 #include <vector>
 
-#if defined(Q_OS_LINUX)
-#include <fcntl.h>
-#endif
-
 namespace {
 constexpr qint64 ChunkSize = 1024 * 1024;
 } // namespace
 
 struct FileChecksum::Context
 {
-    struct DigestContextDeleter
+    struct DigestDeleter
     {
         void operator()(EVP_MD_CTX *digest) const { EVP_MD_CTX_free(digest); }
     };
-    struct DigestDeleter
-    {
-        void operator()(EVP_MD *md) const { EVP_MD_free(md); }
-    };
 
-    std::unique_ptr<EVP_MD_CTX, DigestContextDeleter> digest{EVP_MD_CTX_new()};
-    // Fetched once: handing EVP_md5() to every initialisation would look the algorithm up again
-    // for each of the many small files of an installation.
-    std::unique_ptr<EVP_MD, DigestDeleter> md5{EVP_MD_fetch(nullptr, "MD5", nullptr)};
+    std::unique_ptr<EVP_MD_CTX, DigestDeleter> digest{EVP_MD_CTX_new()};
     std::vector<char> buffer = std::vector<char>(ChunkSize);
 
+    bool start();
     bool feed(QFile &file);
     QString finish();
 };
+
+bool FileChecksum::Context::start()
+{
+    return digest && EVP_DigestInit_ex(digest.get(), EVP_md5(), nullptr) == 1;
+}
 
 bool FileChecksum::Context::feed(QFile &file)
 {
@@ -55,7 +50,7 @@ QString FileChecksum::Context::finish()
     if (EVP_DigestFinal_ex(digest.get(), value, &length) != 1)
         return QString();
     return QString::fromLatin1(
-        QByteArray::fromRawData(reinterpret_cast<const char *>(value), static_cast<int>(length)).toHex());
+        QByteArray(reinterpret_cast<const char *>(value), static_cast<int>(length)).toHex());
 }
 
 FileChecksum::FileChecksum()
@@ -67,17 +62,13 @@ FileChecksum::~FileChecksum() = default;
 
 QString FileChecksum::md5Hex(const QString &path)
 {
-    if (!context->digest || !context->md5
-        || EVP_DigestInit_ex(context->digest.get(), context->md5.get(), nullptr) != 1)
+    if (!context->start())
         return QString();
-    // A local file object closes the file on every way out of this function.
+    // A local file object closes the file on every way out, so no handle outlives the call.
+    // Unbuffered: every read fills the shared buffer straight from the system, with no second
+    // buffer inside the file object.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return QString();
-#if defined(Q_OS_LINUX)
-    posix_fadvise(file.handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
-#endif
-    if (!context->feed(file))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !context->feed(file))
         return QString();
     return context->finish();
 }

@@ -173,10 +173,10 @@ void IndexStep::delIndexDonwloadProgress(qint64 bytesRead, qint64 totalBytes)
 void IndexStep::showCombinedProgress()
 {
     // A server that sends no length reports -1; the bar then shows activity instead of a share.
-    const qint64 total = qMax<qint64>(indexTotal, 0) + qMax<qint64>(deleteTotal, 0);
+    const qint64 total = qMax(indexTotal, qint64(0)) + qMax(deleteTotal, qint64(0));
     const qint64 received = deleteReceived + indexReceived;
-    ui->progressBar->setMaximum(int(qMin<qint64>(total, INT_MAX)));
-    ui->progressBar->setValue(int(qMin<qint64>(received, INT_MAX)));
+    ui->progressBar->setMaximum(int(qMin(total, qint64(INT_MAX))));
+    ui->progressBar->setValue(int(qMin(received, qint64(INT_MAX))));
 }
 
 void IndexStep::EndIndex(int success)

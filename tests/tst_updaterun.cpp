@@ -1,0 +1,541 @@
+#include "appharness.h"
+#include "collectionfixture.h"
+#include "httptestserver.h"
+#include "requestpolicy.h"
+#include "testprofile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace CollectionFixture;
+using Response = HttpTestServer::Response;
+
+namespace {
+
+const QString Success = "Updating process is successfully done!";
+
+QString warning(int failed)
+{
+    return QStringLiteral("Warning: Updating process is NOT done! %1 files have NOT been updated for some reasons.")
+        .arg(failed);
+}
+
+QString removed(int count)
+{
+    return QStringLiteral("Cleanup procedure done. Removed %1 files.").arg(count);
+}
+
+// Every regular file below `folder` with its content, by relative path.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), readFile(path));
+    }
+    return files;
+}
+
+QStringList partFiles(const QString &folder)
+{
+    QStringList parts;
+    QDirIterator it(folder, {"*.part"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        parts << it.next();
+    return parts;
+}
+
+} // namespace
+
+class TestUpdateRun : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<HttpTestServer> server;
+    std::unique_ptr<QTemporaryDir> serverRoot;
+    std::unique_ptr<QTemporaryDir> workspace;
+    std::unique_ptr<AppHarness> app;
+
+    QString published() const { return serverRoot->path() + "/package"; }
+    QString base() const { return server->baseUrl() + "package/"; }
+    QString plainTarget() const { return workspace->path() + "/models"; }
+    QString pluginFolder() const { return workspace->path() + "/X-Plane/Resources/plugins/X-IvAp Resources"; }
+    QString pluginTarget() const { return pluginFolder() + "/CSL"; }
+
+    QByteArray publishIndex(const QList<Package> &packages, const QByteArray &deleteIndex = QByteArray())
+    {
+        const QByteArray index = publish(published(), packages);
+        writeFile(published() + "/vireo-indexes.idx", index);
+        writeFile(published() + "/vireo-indexes-for-delete.idx", deleteIndex);
+        return index;
+    }
+
+    void writeIndex(const QByteArray &index, const QByteArray &deleteIndex = QByteArray())
+    {
+        writeFile(published() + "/vireo-indexes.idx", index);
+        writeFile(published() + "/vireo-indexes-for-delete.idx", deleteIndex);
+    }
+
+    // Opens the window on `target`, indexes, selects and updates; returns the messages of the
+    // update up to the start of the index run that follows it.
+    QStringList indexAndUpdate(const QString &target, const QStringList &select = {}, bool selectNothing = false)
+    {
+        QDir().mkpath(target);
+        app = std::make_unique<AppHarness>(base(), target);
+        if (!app->index())
+            return {"index did not end"};
+        app->newMessages();
+        server->clearRequests();
+        if (selectNothing)
+            app->table()->clearSelection();
+        else
+            app->selectPackages(select);
+        if (!app->update())
+            return {"update did not end"};
+        return updateMessages(app->newMessages());
+    }
+
+    static QStringList updateMessages(const QStringList &messages)
+    {
+        QStringList update;
+        for (const QString &line : messages) {
+            if (line.startsWith("Downloading the index files"))
+                break;
+            update << line;
+        }
+        return update;
+    }
+
+    QStringList fileRequests() const
+    {
+        QStringList paths;
+        for (const QString &path : server->requestedPaths())
+            if (!path.endsWith(".idx") && !path.endsWith("/vireo-info.info"))
+                paths << path.mid(QStringLiteral("/package/").size());
+        return paths;
+    }
+
+private slots:
+    void init()
+    {
+        TestProfile::clearSettings();
+        RequestPolicy::setTransferTimeout(std::chrono::milliseconds(30000));
+        serverRoot = std::make_unique<QTemporaryDir>();
+        workspace = std::make_unique<QTemporaryDir>();
+        server = std::make_unique<HttpTestServer>();
+        QVERIFY(server->start());
+        server->setRoot(serverRoot->path());
+    }
+
+    void cleanup()
+    {
+        app.reset();
+        server.reset();
+    }
+
+    void nothingSelected_data()
+    {
+        QTest::addColumn<bool>("inPluginFolder");
+        QTest::addColumn<QStringList>("requests");
+        QTest::newRow("custom folder") << false << QStringList();
+        QTest::newRow("inside X-IvAp Resources") << true
+                                                 << QStringList{"related.txt", "Doc8643.txt", "mtl.dat"};
+    }
+
+    void nothingSelected()
+    {
+        QFETCH(bool, inPluginFolder);
+        QFETCH(QStringList, requests);
+        publishIndex({{"P", {{"f", "content"}}}});
+        for (const char *name : {"related.txt", "Doc8643.txt", "mtl.dat"})
+            writeFile(published() + "/" + name, QByteArray("new ") + name);
+
+        const QString target = inPluginFolder ? pluginTarget() : plainTarget();
+        const QStringList messages = indexAndUpdate(target, {}, true);
+
+        QCOMPARE(fileRequests(), requests);
+        QCOMPARE(messages.last(), Success);
+        QVERIFY(!QFile::exists(target + "/P/f"));
+        if (inPluginFolder)
+            QCOMPARE(readFile(pluginFolder() + "/mtl.dat"), QByteArray("new mtl.dat"));
+    }
+
+    void selectionFollowsIndexOrder()
+    {
+        // Index order Zulu, Alpha, Current, Empty; the table shows them sorted by name.
+        QByteArray index = publish(published(), {{"Zulu", {{"z1", "z1"}, {"z2", "z2"}}},
+                                                 {"Alpha", {{"a1", "a1"}}},
+                                                 {"Current", {{"c1", "c1"}, {"c2", "c2"}}}});
+        index += packageLine("Empty", 0);
+        writeIndex(index);
+        install(plainTarget(), {{"Current", {{"c1", "c1"}, {"c2", "c2"}}}, {"Zulu", {{"z2", "z2"}}}});
+
+        const QStringList messages = indexAndUpdate(plainTarget(), {"Alpha", "Current", "Empty", "Zulu"});
+
+        QCOMPARE(fileRequests(), QStringList({"Zulu/z1", "Alpha/a1"}));
+        QCOMPARE(messages, QStringList({"Updating: " + plainTarget() + "/Zulu/z1...",
+                                        "Updating: " + plainTarget() + "/Alpha/a1...", Success}));
+        QCOMPARE(app->column(5), QStringList({"Up-to-date", "Up-to-date", "Unknown state", "Up-to-date"}));
+    }
+
+    void packageNumberHundredIsOrdinary()
+    {
+        QList<Package> packages;
+        for (int number = 0; number <= 100; ++number)
+            packages.append({QStringLiteral("P%1").arg(number, 3, 10, QLatin1Char('0')), {{"f", "x"}}});
+        publishIndex(packages);
+        const QStringList messages = indexAndUpdate(pluginTarget(), {"P100"});
+
+        QCOMPARE(fileRequests(), QStringList({"related.txt", "Doc8643.txt", "mtl.dat", "P100/f"}));
+        QCOMPARE(readFile(pluginTarget() + "/P100/f"), QByteArray("x"));
+        QVERIFY(!QFile::exists(pluginFolder() + "/f"));
+        QVERIFY(!QFile::exists(pluginTarget() + "/P100/f.backup"));
+    }
+
+    void placing()
+    {
+        publishIndex({{"P", {{"replaced.txt", "new content"}, {"deep/er/chain/new.txt", "deep"},
+                             {"blocked/x.txt", "x"}, {"empty.txt", ""}}}});
+        writeFile(plainTarget() + "/P/replaced.txt", "old content");
+        // A file where a folder has to be: the target below it cannot be created.
+        writeFile(plainTarget() + "/P/blocked", "in the way");
+
+        const QStringList messages = indexAndUpdate(plainTarget());
+
+        QCOMPARE(readFile(plainTarget() + "/P/replaced.txt"), QByteArray("new content"));
+        QCOMPARE(readFile(plainTarget() + "/P/deep/er/chain/new.txt"), QByteArray("deep"));
+        QVERIFY(QFileInfo(plainTarget() + "/P/empty.txt").isFile());
+        QCOMPARE(QFileInfo(plainTarget() + "/P/empty.txt").size(), 0);
+        QCOMPARE(readFile(plainTarget() + "/P/blocked"), QByteArray("in the way"));
+        QCOMPARE(messages.filter("Error: Cannot write file: <" + plainTarget() + "/P/blocked/x.txt>").size(), 1);
+        QCOMPARE(fileRequests(), QStringList({"P/replaced.txt", "P/deep/er/chain/new.txt", "P/empty.txt"}));
+        QCOMPARE(messages.last(), warning(1));
+        QVERIFY(partFiles(plainTarget()).isEmpty());
+        QVERIFY(!QFile::exists(plainTarget() + "/P/replaced.txt.backup"));
+    }
+
+    void failedDownloadsKeepThePreviousVersion_data()
+    {
+        QTest::addColumn<Response>("answer");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("404") << Response::status(404, "Not Found") << "Error : 404 - Not Found.";
+        QTest::newRow("cut mid-body") << Response::cutOff(5) << "Error : ";
+        QTest::newRow("closed without answer") << Response::closeWithoutAnswer() << "Error : 0 - .";
+        QTest::newRow("checksum mismatch") << Response::body("new contenX")
+                                           << "does not match its checksum in the index";
+        QTest::newRow("size mismatch") << Response::body("new content, longer") << "the index lists 11";
+        QTest::newRow("redirect to nothing") << Response::redirect("/package/none", 302) << "Error : 404 - Not Found.";
+    }
+
+    void failedDownloadsKeepThePreviousVersion()
+    {
+        QFETCH(Response, answer);
+        QFETCH(QString, error);
+        publishIndex({{"P", {{"a.txt", "new content"}, {"b.txt", "bbb"}}}});
+        writeFile(plainTarget() + "/P/a.txt", "old content");
+        server->setResponse("/package/P/a.txt", answer);
+
+        const QStringList messages = indexAndUpdate(plainTarget());
+
+        QCOMPARE(readFile(plainTarget() + "/P/a.txt"), QByteArray("old content"));
+        QCOMPARE(readFile(plainTarget() + "/P/b.txt"), QByteArray("bbb"));
+        QVERIFY2(!messages.filter(error).isEmpty(), qPrintable(messages.join('\n')));
+        QCOMPARE(messages.last(), warning(1));
+        QVERIFY(partFiles(plainTarget()).isEmpty());
+        QCOMPARE(app->cell("P", 5), QStringLiteral("Out-of-date"));
+    }
+
+    void redirectIsFollowed()
+    {
+        publishIndex({{"P", {{"a.txt", "new content"}}}});
+        writeFile(serverRoot->path() + "/mirror/a.txt", "new content");
+        server->setResponse("/package/P/a.txt", Response::redirect(server->baseUrl() + "mirror/a.txt"));
+        const QStringList messages = indexAndUpdate(plainTarget());
+        QCOMPARE(readFile(plainTarget() + "/P/a.txt"), QByteArray("new content"));
+        QCOMPARE(messages.last(), Success);
+    }
+
+    void stalledDownloadTimesOut()
+    {
+        RequestPolicy::setTransferTimeout(std::chrono::milliseconds(300));
+        publishIndex({{"P", {{"a.txt", "new a"}, {"b.txt", "new b"}}}});
+        writeFile(plainTarget() + "/P/a.txt", "old a");
+        server->setResponse("/package/P/a.txt", Response::stall());
+        const QStringList messages = indexAndUpdate(plainTarget());
+        QCOMPARE(readFile(plainTarget() + "/P/a.txt"), QByteArray("old a"));
+        QCOMPARE(readFile(plainTarget() + "/P/b.txt"), QByteArray("new b"));
+        QCOMPARE(messages.last(), warning(1));
+    }
+
+    void fullDiskKeepsThePreviousVersion()
+    {
+        const QByteArray large(256 * 1024, 'L');
+        publishIndex({{"P", {{"large.bin", large}, {"small.txt", "small"}}}});
+        writeFile(plainTarget() + "/P/large.bin", "previous");
+        QDir().mkpath(plainTarget());
+        app = std::make_unique<AppHarness>(base(), plainTarget());
+        QVERIFY(app->index());
+        app->newMessages();
+        app->selectPackages();
+
+        // No file of this process may grow beyond 64 KiB while the update runs: writes past it
+        // fail as on a full disk.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit original{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &original), 0);
+        rlimit limited = original;
+        limited.rlim_cur = 64 * 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const bool ended = app->update();
+        setrlimit(RLIMIT_FSIZE, &original);
+        QVERIFY(ended);
+
+        const QStringList messages = updateMessages(app->newMessages());
+        QCOMPARE(readFile(plainTarget() + "/P/large.bin"), QByteArray("previous"));
+        QCOMPARE(readFile(plainTarget() + "/P/small.txt"), QByteArray("small"));
+        QCOMPARE(messages.filter("Error: Cannot write file: <" + plainTarget() + "/P/large.bin>").size(), 1);
+        QCOMPARE(messages.last(), warning(1));
+        QVERIFY(partFiles(plainTarget()).isEmpty());
+    }
+
+    void pluginDataFileBackups_data()
+    {
+        QTest::addColumn<QByteArray>("before");  // "" when absent
+        QTest::addColumn<QByteArray>("oldBackup"); // "" when none
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QByteArray>("backupAfter");
+        QTest::newRow("present, succeeds") << QByteArray("old") << QByteArray() << false
+                                           << QByteArray("new") << QByteArray();
+        QTest::newRow("present, fails") << QByteArray("old") << QByteArray() << true
+                                        << QByteArray("old") << QByteArray("old");
+        QTest::newRow("absent, fails") << QByteArray() << QByteArray() << true << QByteArray() << QByteArray();
+        QTest::newRow("absent, succeeds") << QByteArray() << QByteArray() << false << QByteArray("new") << QByteArray();
+        QTest::newRow("old backup kept, succeeds") << QByteArray("old") << QByteArray("older") << false
+                                                   << QByteArray("new") << QByteArray();
+        QTest::newRow("old backup kept, fails: it is copied back")
+            << QByteArray("old") << QByteArray("older") << true << QByteArray("older") << QByteArray("older");
+    }
+
+    void pluginDataFileBackups()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, oldBackup);
+        QFETCH(bool, fails);
+        QFETCH(QByteArray, after);
+        QFETCH(QByteArray, backupAfter);
+        publishIndex({});
+        writeIndex(headerLine());
+        for (const char *name : {"related.txt", "Doc8643.txt"})
+            writeFile(published() + "/" + name, "other");
+        writeFile(published() + "/mtl.dat", "new");
+        const QString mtl = pluginFolder() + "/mtl.dat";
+        if (!before.isEmpty())
+            writeFile(mtl, before);
+        if (!oldBackup.isEmpty())
+            writeFile(mtl + ".backup", oldBackup);
+        bool backupDuringDownload = false;
+        Response answer = Response::body("new");
+        if (fails)
+            answer = Response::status(500, "Internal Server Error");
+        answer.delayMs = 50;
+        server->setResponse("/package/mtl.dat", answer);
+        connect(server.get(), &HttpTestServer::requestReceived, this, [&](const QString &path) {
+            if (path.endsWith("mtl.dat"))
+                backupDuringDownload = QFile::exists(mtl + ".backup");
+        });
+
+        indexAndUpdate(pluginTarget(), {}, true);
+
+        QCOMPARE(backupDuringDownload, !before.isEmpty() || !oldBackup.isEmpty());
+        QCOMPARE(QFile::exists(mtl), !after.isEmpty());
+        QCOMPARE(readFile(mtl), after);
+        QCOMPARE(QFile::exists(mtl + ".backup"), !backupAfter.isEmpty());
+        QCOMPARE(readFile(mtl + ".backup"), backupAfter);
+    }
+
+    void cancelDuringSecondOfFive()
+    {
+        QList<Package> packages{{"P", {}}};
+        for (int number = 1; number <= 5; ++number)
+            packages[0].files.append({QStringLiteral("f%1").arg(number), QByteArray("new ") + QByteArray::number(number)});
+        publishIndex(packages, "1%P/f1%\n");
+        for (int number = 1; number <= 5; ++number)
+            writeFile(plainTarget() + QStringLiteral("/P/f%1").arg(number), "old");
+        Response slow = Response::body("new 2");
+        slow.delayMs = 3000;
+        server->setResponse("/package/P/f2", slow);
+        QDir().mkpath(plainTarget());
+        app = std::make_unique<AppHarness>(base(), plainTarget());
+        QVERIFY(app->index());
+        app->newMessages();
+        server->clearRequests();
+        app->selectPackages();
+        connect(server.get(), &HttpTestServer::requestReceived, this, [&](const QString &path) {
+            if (!path.endsWith("/P/f2"))
+                return;
+            QTimer::singleShot(50, this, [&] {
+                QVERIFY(app->button("CancelButton")->isEnabled());
+                QTest::mousePress(app->button("CancelButton"), Qt::LeftButton);
+            });
+        });
+
+        QVERIFY(app->update());
+
+        const QStringList messages = updateMessages(app->newMessages());
+        QCOMPARE(fileRequests(), QStringList({"P/f1", "P/f2"}));
+        QCOMPARE(messages.last(), QStringLiteral("The operation has been canceled by user!"));
+        QVERIFY(messages.filter("Cleanup procedure").isEmpty());
+        QVERIFY(!messages.contains(Success));
+        QCOMPARE(readFile(plainTarget() + "/P/f1"), QByteArray("new 1"));
+        QCOMPARE(readFile(plainTarget() + "/P/f2"), QByteArray("old"));
+        QCOMPARE(readFile(plainTarget() + "/P/f5"), QByteArray("old"));
+        QVERIFY(partFiles(plainTarget()).isEmpty());
+        QVERIFY(!app->button("CancelButton")->isEnabled());
+        QCOMPARE(server->requestedPaths().filter("vireo-indexes.idx").size(), 1);
+    }
+
+    void cancelPluginDataFileKeepsItAndItsBackup()
+    {
+        writeIndex(headerLine());
+        writeFile(published() + "/related.txt", "new related");
+        writeFile(pluginFolder() + "/related.txt", "old related");
+        Response slow = Response::body("new related");
+        slow.delayMs = 3000;
+        server->setResponse("/package/related.txt", slow);
+        QDir().mkpath(pluginTarget());
+        app = std::make_unique<AppHarness>(base(), pluginTarget());
+        QVERIFY(app->index());
+        connect(server.get(), &HttpTestServer::requestReceived, this, [&](const QString &path) {
+            if (path.endsWith("related.txt"))
+                QTimer::singleShot(50, this, [&] { QTest::mousePress(app->button("CancelButton"), Qt::LeftButton); });
+        });
+        app->table()->clearSelection();
+        QVERIFY(app->update());
+        QCOMPARE(readFile(pluginFolder() + "/related.txt.backup"), QByteArray("old related"));
+        QCOMPARE(readFile(pluginFolder() + "/related.txt"), QByteArray("old related"));
+        QVERIFY(partFiles(pluginFolder()).isEmpty());
+    }
+
+    void cleanUp()
+    {
+        writeIndex(headerLine() + packageLine("P", 0),
+                   "1%P/old.txt%\n"
+                   "2%Gone%\n"
+                   "3%  P/spaced.txt  \n"
+                   "4% %\n"
+                   "5%.%\n"
+                   "6%..%\n"
+                   "7%../outside.txt%\n"
+                   "8%/P/absolute.txt%\n"
+                   "9%P/link%\n"
+                   "10%P/linkdir/inner.txt%\n"
+                   "11%P/missing.txt%\n");
+        writeFile(plainTarget() + "/P/old.txt", "x");
+        writeFile(plainTarget() + "/Gone/a.txt", "a");
+        writeFile(plainTarget() + "/Gone/sub1/b.txt", "b");
+        writeFile(plainTarget() + "/Gone/sub1/sub2/c.txt", "c");
+        writeFile(plainTarget() + "/P/spaced.txt", "s");
+        writeFile(plainTarget() + "/P/absolute.txt", "abs");
+        writeFile(plainTarget() + "/P/kept.txt", "kept");
+        writeFile(workspace->path() + "/outside.txt", "outside");
+        writeFile(workspace->path() + "/elsewhere/inner.txt", "inner");
+        QVERIFY(QFile::link(workspace->path() + "/outside.txt", plainTarget() + "/P/link"));
+        QVERIFY(QFile::link(workspace->path() + "/elsewhere", plainTarget() + "/P/linkdir"));
+
+        const QStringList messages = indexAndUpdate(plainTarget(), {}, true);
+
+        QCOMPARE(messages, QStringList({removed(7), Success}));
+        QVERIFY(!QFile::exists(plainTarget() + "/P/old.txt"));
+        QVERIFY(!QFileInfo::exists(plainTarget() + "/Gone"));
+        QVERIFY(!QFile::exists(plainTarget() + "/P/spaced.txt"));
+        QVERIFY(!QFile::exists(plainTarget() + "/P/absolute.txt"));
+        QVERIFY(!QFileInfo(plainTarget() + "/P/link").isSymLink());
+        QCOMPARE(readFile(workspace->path() + "/outside.txt"), QByteArray("outside"));
+        QCOMPARE(readFile(workspace->path() + "/elsewhere/inner.txt"), QByteArray("inner"));
+        QCOMPARE(readFile(plainTarget() + "/P/kept.txt"), QByteArray("kept"));
+        QVERIFY(QDir(plainTarget()).exists());
+    }
+
+    void cleanUpOfALinkedFolderRemovesOnlyTheLink()
+    {
+        writeIndex(headerLine(), "1%linked%\n");
+        writeFile(workspace->path() + "/elsewhere/inner.txt", "inner");
+        QDir().mkpath(plainTarget());
+        QVERIFY(QFile::link(workspace->path() + "/elsewhere", plainTarget() + "/linked"));
+        const QStringList messages = indexAndUpdate(plainTarget(), {}, true);
+        QCOMPARE(messages, QStringList({removed(1), Success}));
+        QVERIFY(!QFileInfo(plainTarget() + "/linked").isSymLink());
+        QCOMPARE(readFile(workspace->path() + "/elsewhere/inner.txt"), QByteArray("inner"));
+    }
+
+    void pathsFromTheIndexNeverLeaveTheTarget_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("climbs out") << "../escaped.txt";
+        QTest::newRow("climbs out below a package") << "P/../../escaped.txt";
+        QTest::newRow("through a linked folder") << "linked/escaped.txt";
+    }
+
+    void pathsFromTheIndexNeverLeaveTheTarget()
+    {
+        QFETCH(QString, path);
+        writeIndex(headerLine() + packageLine("P", 7) + fileLine(path, "escaped"));
+        writeFile(published() + "/escaped.txt", "escaped");
+        writeFile(published() + "/linked/escaped.txt", "escaped");
+        QDir().mkpath(workspace->path() + "/elsewhere");
+        QDir().mkpath(plainTarget());
+        QVERIFY(QFile::link(workspace->path() + "/elsewhere", plainTarget() + "/linked"));
+        const auto outsideBefore = snapshot(workspace->path());
+
+        const QStringList messages = indexAndUpdate(plainTarget());
+
+        QCOMPARE(snapshot(workspace->path()), outsideBefore);
+        QCOMPARE(messages.filter("The path lies outside the target folder.").size(), 1);
+        QCOMPARE(messages.last(), warning(1));
+        QVERIFY(fileRequests().isEmpty());
+    }
+
+    void absoluteIndexPathStaysInside()
+    {
+        writeIndex(headerLine() + packageLine("P", 3) + fileLine("/abs.txt", "abs"));
+        writeFile(serverRoot->path() + "/package/abs.txt", "abs");
+        const QStringList messages = indexAndUpdate(plainTarget());
+        QCOMPARE(readFile(plainTarget() + "/abs.txt"), QByteArray("abs"));
+        QVERIFY(!QFile::exists("/abs.txt"));
+        QCOMPARE(messages.last(), Success);
+    }
+
+    void everyFileUpdatedGivesUpToDate()
+    {
+        const QList<Package> packages{{"A", {{"1.obj", "one"}, {"tex/2.png", QByteArray(100000, 'p')}}},
+                                      {"B b", {{"3 three.txt", "three"}}}};
+        publishIndex(packages);
+        writeFile(plainTarget() + "/A/1.obj", "stale");
+        const QStringList messages = indexAndUpdate(plainTarget());
+        QCOMPARE(messages.last(), Success);
+        QCOMPARE(app->column(5), QStringList({"Up-to-date", "Up-to-date"}));
+        QMap<QString, QByteArray> expected = snapshot(published());
+        expected.remove("vireo-indexes.idx");
+        expected.remove("vireo-indexes-for-delete.idx");
+        QCOMPARE(snapshot(plainTarget()), expected);
+        QVERIFY(app->button("NextButton")->isEnabled());
+    }
+};
+
+Q_DECLARE_METATYPE(HttpTestServer::Response)
+
+VIREO_TEST_MAIN(TestUpdateRun)
+#include "tst_updaterun.moc"
