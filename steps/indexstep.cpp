@@ -1,6 +1,7 @@
 #include "indexstep.h"
 
 #include "filechecksum.h"
+#include "indexfile.h"
 #include "indexline.h"
 #include "megabytes.h"
 #include "packageadditionalinfo.h"
@@ -24,15 +25,6 @@ namespace {
 const auto DestinationAttribute = static_cast<QNetworkRequest::Attribute>(32766);
 // Checksumming a large collection lets the window repaint and react at about this interval.
 const qint64 EventProcessingIntervalMs = 30;
-
-QByteArray withoutTerminator(QByteArray line)
-{
-    if (line.endsWith('\n'))
-        line.chop(1);
-    if (line.endsWith('\r'))
-        line.chop(1);
-    return line;
-}
 
 } // namespace
 
@@ -207,19 +199,7 @@ bool IndexStep::readDeleteIndex()
         SetMessage(tr("Error: %1").arg(file.errorString()));
         return false;
     }
-    while (!file.atEnd()) {
-        const QString line = IndexLine::decode(file.readLine());
-        if (IndexLine::kindOf(line) != IndexLine::Kind::Data)
-            continue;
-        const QStringList fields = IndexLine::split(line);
-        if (fields.size() < 2)
-            continue;
-        PackageEntry entry;
-        entry.id = fields.at(0).toInt();
-        entry.fields = fields;
-        entry.state = PackageCode::NotExamined;
-        deleteEntries.append(entry);
-    }
+    deleteEntries = IndexFile::readDeleteEntries(file);
     return true;
 }
 
@@ -244,29 +224,20 @@ void IndexStep::ParseIndexFiles()
     table->clearContents();
     table->setRowCount(0);
     int packageCount = 0;
-    bool firstLine = true;
     lastEventProcessing = QDateTime::currentMSecsSinceEpoch();
-    while (!file.atEnd()) {
-        const QString line = IndexLine::decode(file.readLine());
-        if (firstLine && !line.startsWith(QLatin1Char('0'))) {
-            SetMessage(tr("Error: The index file has wrong format!"));
-            file.close();
-            EndIndex(0);
-            return;
-        }
-        firstLine = false;
-        if (IndexLine::kindOf(line) != IndexLine::Kind::Data)
-            continue;
-        const QStringList fields = IndexLine::split(line);
-        if (fields.size() < 6 || fields.at(0) != QLatin1String(IndexLine::PackageKind))
-            continue;
+    const IndexFile::Format format = IndexFile::readPackageLines(file, [&](const QStringList &fields) {
         const int row = packageCount;
         table->setRowCount(packageCount + 1);
         addPackageRow(row, fields);
         setPackageCode(row, CheckCslPack(file.pos(), row));
         ++packageCount;
-    }
+    });
     file.close();
+    if (format == IndexFile::Format::WrongFirstLine) {
+        SetMessage(tr("Error: The index file has wrong format!"));
+        EndIndex(0);
+        return;
+    }
     table->sortItems(1, Qt::AscendingOrder);
     EndIndex(1);
 }
@@ -317,21 +288,10 @@ int IndexStep::CheckCslPack(qint64 position, int row)
         SetMessage(tr("Error: %1").arg(file.errorString()));
         return PackageCode::Missing;
     }
-    file.seek(position);
     bool someUpToDate = false;
     bool someOutOfDate = false;
     bool someMissing = false;
-    while (!file.atEnd()) {
-        const QString line = IndexLine::decode(withoutTerminator(file.readLine()));
-        if (IndexLine::kindOf(line) != IndexLine::Kind::Data)
-            continue;
-        const QStringList fields = IndexLine::split(line);
-        if (fields.isEmpty())
-            continue;
-        if (fields.at(0) == QLatin1String(IndexLine::PackageKind))
-            break;
-        if (fields.at(0) != QLatin1String(IndexLine::FileKind) || fields.size() < 4)
-            continue;
+    IndexFile::readPackageFiles(file, position, [&](const QStringList &fields) {
         switch (CheckFile(fields, row)) {
         case PackageCode::UpToDate:
             someUpToDate = true;
@@ -343,7 +303,7 @@ int IndexStep::CheckCslPack(qint64 position, int row)
             someMissing = true;
             break;
         }
-    }
+    });
     file.close();
     return PackageCode::fromFileResults(someUpToDate, someOutOfDate, someMissing);
 }

@@ -46,7 +46,9 @@ bool passesThroughSymlink(const QString &folder, const QString &path)
         return false;
     QStringList components = remainder.split(QLatin1Char('/'));
     components.removeLast();
-    QString current = resolved(folder);
+    // Walked from `folder` as given, so that each step names the same place as the path that
+    // containedPath hands out, even when the folder's own spelling goes through a link.
+    QString current = folder;
     for (const QString &component : components) {
         current = withTrailingSlash(current) + component;
         const QFileInfo info(current);

@@ -21,6 +21,8 @@
 using namespace CollectionFixture;
 using Response = HttpTestServer::Response;
 
+Q_DECLARE_METATYPE(HttpTestServer::Response)
+
 namespace {
 
 const QString Success = "Updating process is successfully done!";
@@ -534,8 +536,6 @@ private slots:
         QVERIFY(app->button("NextButton")->isEnabled());
     }
 };
-
-Q_DECLARE_METATYPE(HttpTestServer::Response)
 
 VIREO_TEST_MAIN(TestUpdateRun)
 #include "tst_updaterun.moc"

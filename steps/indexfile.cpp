@@ -1,0 +1,78 @@
+#include "indexfile.h"
+
+#include "indexline.h"
+#include "packagecode.h"
+
+#include <QIODevice>
+
+namespace {
+
+QByteArray withoutTerminator(QByteArray line)
+{
+    if (line.endsWith('\n'))
+        line.chop(1);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
+
+bool isKind(const QStringList &fields, const char *kind)
+{
+    return !fields.isEmpty() && fields.first() == QLatin1String(kind);
+}
+
+} // namespace
+
+QVector<BaseSteps::PackageEntry> IndexFile::readDeleteEntries(QIODevice &device)
+{
+    QVector<BaseSteps::PackageEntry> records;
+    while (!device.atEnd()) {
+        const QString line = IndexLine::decode(device.readLine());
+        if (IndexLine::kindOf(line) != IndexLine::Kind::Data)
+            continue;
+        const QStringList fields = IndexLine::split(line);
+        if (fields.size() < 2)
+            continue;
+        BaseSteps::PackageEntry record;
+        record.id = fields.first().toInt();
+        record.fields = fields;
+        record.state = PackageCode::NotExamined;
+        records.append(record);
+    }
+    return records;
+}
+
+IndexFile::Format IndexFile::readPackageLines(QIODevice &device,
+                                              const std::function<void(const QStringList &)> &onPackage)
+{
+    bool firstLine = true;
+    while (!device.atEnd()) {
+        const QString line = IndexLine::decode(device.readLine());
+        if (firstLine && !line.startsWith(QLatin1Char('0')))
+            return Format::WrongFirstLine;
+        firstLine = false;
+        if (IndexLine::kindOf(line) != IndexLine::Kind::Data)
+            continue;
+        const QStringList fields = IndexLine::split(line);
+        if (fields.size() >= 6 && isKind(fields, IndexLine::PackageKind))
+            onPackage(fields);
+    }
+    return Format::Valid;
+}
+
+void IndexFile::readPackageFiles(QIODevice &device, qint64 position,
+                                 const std::function<void(const QStringList &)> &onFile)
+{
+    if (!device.seek(position))
+        return;
+    while (!device.atEnd()) {
+        const QString line = IndexLine::decode(withoutTerminator(device.readLine()));
+        if (IndexLine::kindOf(line) != IndexLine::Kind::Data)
+            continue;
+        const QStringList fields = IndexLine::split(line);
+        if (isKind(fields, IndexLine::PackageKind))
+            return;
+        if (fields.size() >= 4 && isKind(fields, IndexLine::FileKind))
+            onFile(fields);
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "basesteps.h"
+
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+class QIODevice;
+
+// Reading the two index files: which lines are packages, which are files of a package, and
+// which are things to remove. Malformed data lines are passed over, never an error.
+namespace IndexFile {
+
+// One record per delete-index data line with at least two fields: the number, the fields, not
+// examined.
+QVector<BaseSteps::PackageEntry> readDeleteEntries(QIODevice &device);
+
+enum class Format { Valid, WrongFirstLine };
+
+// Calls `onPackage` with the fields of every package line (kind "11", six fields or more), split
+// with the line terminator still attached; when it is called, the device stands right after that
+// line. The first line of the file must begin with "0".
+Format readPackageLines(QIODevice &device, const std::function<void(const QStringList &fields)> &onPackage);
+
+// Calls `onFile` with the fields of every file line (kind "10", four fields or more, terminator
+// removed) from `position` up to the next line of kind "11".
+void readPackageFiles(QIODevice &device, qint64 position,
+                      const std::function<void(const QStringList &fields)> &onFile);
+
+} // namespace IndexFile

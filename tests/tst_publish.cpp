@@ -1,0 +1,672 @@
+#include "indexline.h"
+#include "publisher.h"
+#include "testprofile.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtTest>
+
+#include <algorithm>
+#include <cstdio>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString IndexName = QStringLiteral("vireo-indexes.idx");
+const QString DeleteIndexName = QStringLiteral("vireo-indexes-for-delete.idx");
+const QString MetadataName = QStringLiteral("vireo-package.ini");
+const QString InfoName = QStringLiteral("vireo-info.info");
+// "nobody" on most systems; any number does for rights that no file grants.
+constexpr uid_t UnprivilegedUser = 65534;
+
+// What can be wrong with the input; each is set up in a tree that is otherwise fine.
+enum class Fault {
+    BadName,
+    InvalidUtf8Name,
+    SymlinkToFile,
+    SymlinkToPackage,
+    DanglingSymlink,
+    NamedPipe,
+    UnreadableFile,
+    OversizedFile,
+    BadMetadata,
+    MissingFolder,
+    FolderIsAFile,
+    MissingPreviousIndex,
+    BadPreviousIndex,
+    OutputBlocked,
+};
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(content), qint64(content.size()));
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Every file holds its own path, so that no two files share a checksum.
+void makeTree(const QString &root, const QStringList &files)
+{
+    for (const QString &file : files)
+        writeFile(root + QLatin1Char('/') + file, file.toUtf8());
+}
+
+QString md5Of(const QByteArray &content)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex());
+}
+
+bool publish(Publisher &publisher, const QString &folder, const QString &previous = QString(),
+             int threads = 0)
+{
+    PublishOptions options;
+    options.folder = folder;
+    options.previousIndex = previous;
+    options.threads = threads;
+    const bool published = publisher.publish(options);
+    if (!published)
+        qWarning("%s", qPrintable(publisher.errorString()));
+    return published;
+}
+
+bool publish(const QString &folder, const QString &previous = QString(), int threads = 0)
+{
+    Publisher publisher;
+    return publish(publisher, folder, previous, threads);
+}
+
+QStringList topLevelEntries(const QString &root)
+{
+    return QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                    | QDir::NoDotAndDotDot,
+                                QDir::Name);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fault)
+
+class TestPublish : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesTheIndexByteForByte();
+    void fileLinesGiveBackEachFile();
+    void sameTreeGivesSameBytes();
+    void metadata_data();
+    void metadata();
+    void deleteIndex_data();
+    void deleteIndex();
+    void previousIndexIsReadAsTheProgramReadsIt();
+    void warnings_data();
+    void warnings();
+    void outputsStayReadableByTheServer();
+    void reportsChecksumProgress();
+    void badInputLeavesTheFolderUnchanged_data();
+    void badInputLeavesTheFolderUnchanged();
+    void toolExplainsItself();
+    void toolFailsWithTheOffendingPath();
+
+private:
+    void setUpFault(Fault fault, const QString &root, const QString &path,
+                    const QByteArray &content, PublishOptions *options);
+
+    // Qt cannot remove a file whose name it cannot decode, so the test does.
+    QByteArray rawNamedFile;
+};
+
+
+void TestPublish::writesTheIndexByteForByte()
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    writeFile(root + "/Beta/empty.txt", "");
+    writeFile(root + "/Beta/Zulu.obj", "abc");
+    writeFile(root + "/Beta/alpha.obj", "abc");
+    writeFile(root + QString::fromUtf8("/Beta/sub/Ünïcode ml.txt"), "hello\n");
+    // Only at the top of a package are these two special.
+    writeFile(root + "/Beta/sub/" + InfoName, "abc");
+    writeFile(root + "/Alpha pack/model.obj", "abc");
+    writeFile(root + "/Alpha pack/" + MetadataName, "version = 2.1\ndetail = repaint 2024\n");
+    writeFile(root + "/Alpha pack/" + InfoName, "Alpha\r\n<p>More</p>\r\n");
+
+    QVERIFY(publish(root));
+
+    // Byte-wise order: capitals before small letters, " " before "/", whatever the locale says.
+    QCOMPARE(readFile(root + '/' + IndexName),
+             QByteArray("0%Vireo package index%\n"
+                        "11%Alpha pack%3%1%2.1%repaint 2024%\n"
+                        "10%Alpha pack/model.obj%3%900150983cd24fb0d6963f7d28e17f72%\n"
+                        "11%Beta%15%5%1.0%unversioned%\n"
+                        "10%Beta/Zulu.obj%3%900150983cd24fb0d6963f7d28e17f72%\n"
+                        "10%Beta/alpha.obj%3%900150983cd24fb0d6963f7d28e17f72%\n"
+                        "10%Beta/empty.txt%0%d41d8cd98f00b204e9800998ecf8427e%\n"
+                        "10%Beta/sub/vireo-info.info%3%900150983cd24fb0d6963f7d28e17f72%\n"
+                        "10%Beta/sub/\xc3\x9cn\xc3\xaf" // "Ünï"
+                        "code ml.txt%6%b1946ac92492d2347c6235b4d2611184%\n"));
+    QCOMPARE(readFile(root + '/' + DeleteIndexName), QByteArray(""));
+}
+
+void TestPublish::fileLinesGiveBackEachFile()
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    makeTree(root, {"Boeing 737/body.obj", "Boeing 737/textures/body.png", "Boeing 737/.hidden",
+                    QString::fromUtf8("Airbus A320 Ünïcode/€ & [x]/paint~1.png"),
+                    QString::fromUtf8("Ørsted/日本語.obj"), "Z/a;b=c,d'e!f(g).obj"});
+    writeFile(root + "/Boeing 737/" + MetadataName, "version = 3\ndetail = a (b) c\n");
+    writeFile(root + "/Boeing 737/" + InfoName, "info\r\n");
+    writeFile(root + "/mtl.dat", "plugin data");
+    QVERIFY(publish(root));
+
+    // As the package table reads it: whole lines, terminator included.
+    QFile index(root + '/' + IndexName);
+    QVERIFY(index.open(QIODevice::ReadOnly));
+    QCOMPARE(IndexLine::kindOf(IndexLine::decode(index.readLine())), IndexLine::Kind::Header);
+    QSet<QString> listed;
+    while (!index.atEnd()) {
+        const QString line = IndexLine::decode(index.readLine());
+        QCOMPARE(IndexLine::kindOf(line), IndexLine::Kind::Data);
+        const QStringList fields = IndexLine::split(line);
+        QCOMPARE(fields.last(), QStringLiteral("\n"));
+        if (fields.at(0) == IndexLine::PackageKind) {
+            QCOMPARE(fields.size(), 7);
+            const bool metadataGiven = fields.at(1) == "Boeing 737";
+            QCOMPARE(fields.at(4), metadataGiven ? QStringLiteral("3") : QStringLiteral("1.0"));
+            QCOMPARE(fields.at(5), metadataGiven ? QStringLiteral("a (b) c")
+                                                 : QStringLiteral("unversioned"));
+            continue;
+        }
+        QCOMPARE(fields.at(0), QString(IndexLine::FileKind));
+        QCOMPARE(fields.size(), 5);
+        const QString path = root + '/' + fields.at(1);
+        QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
+        QCOMPARE(fields.at(2), QString::number(QFileInfo(path).size()));
+        QCOMPARE(fields.at(3), md5Of(readFile(path)));
+        listed.insert(fields.at(1));
+    }
+    const QSet<QString> expected = {"Boeing 737/body.obj", "Boeing 737/textures/body.png",
+                                    "Boeing 737/.hidden",
+                                    QString::fromUtf8("Airbus A320 Ünïcode/€ & [x]/paint~1.png"),
+                                    QString::fromUtf8("Ørsted/日本語.obj"), "Z/a;b=c,d'e!f(g).obj"};
+    QCOMPARE(listed, expected);
+
+    // As the file check reads it: a text stream that drops the terminators.
+    QVERIFY(index.seek(0));
+    QTextStream stream(&index);
+    int fileLines = 0;
+    while (!stream.atEnd()) {
+        const QStringList fields = IndexLine::split(stream.readLine());
+        if (fields.at(0) != IndexLine::FileKind)
+            continue;
+        QCOMPARE(fields.size(), 4);
+        QVERIFY(expected.contains(fields.at(1)));
+        ++fileLines;
+    }
+    QCOMPARE(fileLines, expected.size());
+}
+
+void TestPublish::sameTreeGivesSameBytes()
+{
+    const QStringList files = {"B/x.obj", "B/sub/y.obj", "A/z.obj", "A/Z.obj", "C c/é.obj",
+                               "C c/e.obj", "Cc/f.obj"};
+    QStringList reversed = files;
+    std::reverse(reversed.begin(), reversed.end());
+    QTemporaryDir first;
+    QTemporaryDir second;
+    makeTree(first.path(), files);
+    makeTree(second.path(), reversed);
+    // The previous index of both is the first tree's, so that the delete index is not empty.
+    writeFile(first.path() + "/Gone/g.obj", "gone");
+    QVERIFY(publish(first.path()));
+    QVERIFY(QDir(first.path() + "/Gone").removeRecursively());
+    const QString previous = first.path() + "/previous.idx";
+    QVERIFY(QFile::copy(first.path() + '/' + IndexName, previous));
+
+    QVERIFY(publish(first.path(), previous, 1));
+    const QByteArray index = readFile(first.path() + '/' + IndexName);
+    const QByteArray deleteIndex = readFile(first.path() + '/' + DeleteIndexName);
+    QCOMPARE(deleteIndex, QByteArray("1%Gone%\n"));
+
+    QVERIFY(publish(first.path(), previous, 8));
+    QCOMPARE(readFile(first.path() + '/' + IndexName), index);
+    QCOMPARE(readFile(first.path() + '/' + DeleteIndexName), deleteIndex);
+
+    QVERIFY(publish(second.path(), previous, 3));
+    QCOMPARE(readFile(second.path() + '/' + IndexName), index);
+    QCOMPARE(readFile(second.path() + '/' + DeleteIndexName), deleteIndex);
+}
+
+void TestPublish::metadata_data()
+{
+    QTest::addColumn<bool>("hasFile");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("detail");
+
+    QTest::newRow("no metadata file gives the defaults")
+        << false << QByteArray() << "1.0" << "unversioned";
+    QTest::newRow("empty file gives the defaults") << true << QByteArray() << "1.0"
+                                                   << "unversioned";
+    QTest::newRow("both keys") << true << QByteArray("version = 2.1\ndetail = summer repaint\n")
+                               << "2.1" << "summer repaint";
+    QTest::newRow("version alone keeps the default detail")
+        << true << QByteArray("version=3") << "3" << "unversioned";
+    QTest::newRow("comments, blank lines, CR LF and white space around")
+        << true << QByteArray("# made by hand\r\n; really\r\n\r\n\t detail  =  x  y \r\n")
+        << "1.0" << "x  y";
+    QTest::newRow("characters a name may not hold are fine in a value")
+        << true << QByteArray("version = #2?\ndetail = = \xc3\xa9t\xc3\xa9 =\n") << "#2?"
+        << QString::fromUtf8("= été =");
+}
+
+void TestPublish::metadata()
+{
+    QFETCH(bool, hasFile);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, version);
+    QFETCH(QString, detail);
+
+    QTemporaryDir dir;
+    makeTree(dir.path(), {"Pack/a.obj"});
+    if (hasFile)
+        writeFile(dir.path() + "/Pack/" + MetadataName, content);
+    QVERIFY(publish(dir.path()));
+
+    const QByteArray packageLine = readFile(dir.path() + '/' + IndexName).split('\n').at(1);
+    QCOMPARE(QString::fromUtf8(packageLine),
+             QStringLiteral("11%Pack%10%1%") + version + '%' + detail + '%');
+}
+
+void TestPublish::deleteIndex_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("removed file") << QStringList{"A/a1", "A/sub/a2"} << QStringList{"A/a1"}
+                                  << QByteArray("1%A/sub/a2%\n");
+    QTest::newRow("removed package named once as its folder")
+        << QStringList{"A/a1", "Gone/g1", "Gone/sub/g2"} << QStringList{"A/a1"}
+        << QByteArray("1%Gone%\n");
+    QTest::newRow("unchanged and added files are not listed")
+        << QStringList{"A/a1"} << QStringList{"A/a1", "A/a2", "New/n1"} << QByteArray();
+    QTest::newRow("numbered in byte-wise order")
+        << QStringList{"B/x", "A/z", "A/Y", "C/c", "A/b b/c"} << QStringList{"A/z", "C/d"}
+        << QByteArray("1%A/Y%\n2%A/b b/c%\n3%B%\n4%C/c%\n");
+    QTest::newRow("emptied package keeps its folder")
+        << QStringList{"A/a1"} << QStringList{"A/" + InfoName} << QByteArray("1%A/a1%\n");
+    // The program removes after downloading: these would take the new files with them.
+    QTest::newRow("file that became a folder")
+        << QStringList{"A/x"} << QStringList{"A/x/y"} << QByteArray();
+    QTest::newRow("file renamed in letter case only")
+        << QStringList{"A/Texture.png"} << QStringList{"A/texture.png"} << QByteArray();
+    QTest::newRow("package renamed in letter case only")
+        << QStringList{"Boeing/a"} << QStringList{"BOEING/a"} << QByteArray();
+    QTest::newRow("file renamed in Unicode normalisation only")
+        << QStringList{QString::fromUtf8("A/Cafe\xcc\x81.obj")}
+        << QStringList{QString::fromUtf8("A/Caf\xc3\xa9.obj")} << QByteArray();
+}
+
+void TestPublish::deleteIndex()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(QByteArray, expected);
+
+    QTemporaryDir old;
+    QTemporaryDir current;
+    makeTree(old.path(), before);
+    makeTree(current.path(), after);
+    QVERIFY(publish(old.path()));
+
+    QVERIFY(publish(current.path(), old.path() + '/' + IndexName));
+    QCOMPARE(readFile(current.path() + '/' + DeleteIndexName), expected);
+}
+
+void TestPublish::previousIndexIsReadAsTheProgramReadsIt()
+{
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    makeTree(dir.path(), {"Kept/here.obj"});
+    const QString previous = elsewhere.path() + "/previous.idx";
+    writeFile(previous, "0 an index by another hand\r\n"
+                        "10%Loose/before-any-package.obj%1%abc%\r\n"
+                        "# 11%Commented%1%1%v%d%\r\n"
+                        "11%Short%1%1%v\r\n"
+                        "10%Short/not-examined.obj%1%abc%\r\n"
+                        "11%Old%1%1%v%d\r\n"
+                        "10%Old/o.obj%1%abc\r\n"
+                        "12%Old/other-kind.obj%1%abc%\r\n"
+                        "11%Kept%1%1%v%\r\n"
+                        "10%Kept/gone.obj%1%abc%\r\n"
+                        "10%Kept/here.obj%1%abc%\r\n"
+                        "10%Kept/three-fields.obj%1%\r\n"
+                        "10%Kept/../../outside.obj%1%abc%\r\n"
+                        "\r\n");
+    Publisher publisher;
+    QSignalSpy warnings(&publisher, &Publisher::warning);
+    QVERIFY(publish(publisher, dir.path(), previous));
+
+    // "Kept" makes a row only thanks to the line end that its last field holds.
+    QCOMPARE(readFile(dir.path() + '/' + DeleteIndexName),
+             QByteArray("1%Kept/gone.obj%\n2%Old%\n"));
+    QCOMPARE(warnings.count(), 1);
+    const QString warning = warnings.at(0).at(0).toString();
+    QVERIFY2(warning.contains("previous.idx:13: file \"Kept/../../outside.obj\""),
+             qPrintable(warning));
+}
+
+void TestPublish::warnings_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("warned");
+
+    QTest::newRow("file at the top, even one named against the rules")
+        << QStringList{"A/a", "notes #1 %.txt"} << "/notes #1 %.txt: ";
+    QTest::newRow("package without files")
+        << QStringList{"A/a", "Empty/" + InfoName} << "/Empty: ";
+    QTest::newRow("plugin data files and index files at the top pass silently")
+        << QStringList{"A/a", "mtl.dat", "Doc8643.txt", "related.txt", IndexName,
+                       DeleteIndexName}
+        << QString();
+}
+
+void TestPublish::warnings()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, warned);
+
+    QTemporaryDir dir;
+    makeTree(dir.path(), files);
+    Publisher publisher;
+    QSignalSpy spy(&publisher, &Publisher::warning);
+    QVERIFY(publish(publisher, dir.path()));
+
+    QCOMPARE(spy.count(), warned.isEmpty() ? 0 : 1);
+    if (!warned.isEmpty())
+        QVERIFY2(spy.at(0).at(0).toString().contains(warned), qPrintable(spy.at(0).at(0).toString()));
+    const QByteArray index = readFile(dir.path() + '/' + IndexName);
+    QCOMPARE(index.count("\n10%"), 1);
+}
+
+void TestPublish::outputsStayReadableByTheServer()
+{
+    QTemporaryDir dir;
+    makeTree(dir.path(), {"A/a"});
+    QVERIFY(publish(dir.path()));
+    for (const QString &name : {IndexName, DeleteIndexName}) {
+        const QFileDevice::Permissions permissions = QFileInfo(dir.path() + '/' + name).permissions();
+        QVERIFY2(permissions & QFileDevice::ReadGroup, qPrintable(name));
+        QVERIFY2(permissions & QFileDevice::ReadOther, qPrintable(name));
+    }
+
+    const QFileDevice::Permissions chosen = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                            | QFileDevice::ReadUser | QFileDevice::WriteUser
+                                            | QFileDevice::ReadGroup;
+    QVERIFY(QFile::setPermissions(dir.path() + '/' + IndexName, chosen));
+    QVERIFY(publish(dir.path()));
+    QCOMPARE(QFileInfo(dir.path() + '/' + IndexName).permissions(), chosen);
+}
+
+void TestPublish::reportsChecksumProgress()
+{
+    QTemporaryDir dir;
+    makeTree(dir.path(), {"A/a", "A/bb", "B/ccc"});
+    Publisher publisher;
+    QSignalSpy progress(&publisher, &Publisher::checksumProgress);
+    QVERIFY(publish(publisher, dir.path()));
+
+    QVERIFY(!progress.isEmpty());
+    const QList<QVariant> last = progress.last();
+    QCOMPARE(last.at(0).toInt(), 3);
+    QCOMPARE(last.at(1).toInt(), 3);
+    QCOMPARE(last.at(2).toLongLong(), qint64(3 + 4 + 5));
+    QCOMPARE(last.at(3).toLongLong(), qint64(3 + 4 + 5));
+}
+
+void TestPublish::badInputLeavesTheFolderUnchanged_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("offending");
+
+    const QByteArray none;
+    QTest::newRow("percent in a file name")
+        << Fault::BadName << "Pack/a%b.obj" << none << "/Pack/a%b.obj: ";
+    QTest::newRow("percent in a package name")
+        << Fault::BadName << "Pa%ck/a.obj" << none << "/Pa%ck: ";
+    QTest::newRow("percent in a folder name")
+        << Fault::BadName << "Pack/s%ub/a.obj" << none << "/Pack/s%ub: ";
+    QTest::newRow("line feed in a name")
+        << Fault::BadName << "Pack/a\nb.obj" << none << "/Pack/a\\nb.obj: ";
+    QTest::newRow("carriage return in a name")
+        << Fault::BadName << "Pack/a\rb.obj" << none << "/Pack/a\\rb.obj: ";
+    QTest::newRow("tab in a name") << Fault::BadName << "Pack/a\tb.obj" << none
+                                   << "/Pack/a\\tb.obj: ";
+    QTest::newRow("escape character in a package name")
+        << Fault::BadName << "P\x1b" "ck/a.obj" << none << "/P\\u001bck: ";
+    QTest::newRow("hash in a name") << Fault::BadName << "Pack/a#b.obj" << none
+                                    << "/Pack/a#b.obj: ";
+    QTest::newRow("question mark in a name")
+        << Fault::BadName << "Pack/a?b.obj" << none << "/Pack/a?b.obj: ";
+    QTest::newRow("package name starting with a space")
+        << Fault::BadName << " Pack/a.obj" << none << "/ Pack: ";
+    QTest::newRow("file name ending with a space")
+        << Fault::BadName << "Pack/a.obj " << none << "/Pack/a.obj : ";
+    QTest::newRow("folder name ending with a no-break space")
+        << Fault::BadName << QString::fromUtf8("Pack/sub\xc2\xa0/a.obj") << none
+        << QString::fromUtf8("/Pack/sub\xc2\xa0: ");
+    QTest::newRow("name that is not valid UTF-8")
+        << Fault::InvalidUtf8Name << "Pack/a\\xff.obj" << none
+        << "/Pack/a\\xff.obj: has a name that is not valid UTF-8";
+    QTest::newRow("symbolic link to a file")
+        << Fault::SymlinkToFile << "Pack/link.obj" << none << "/Pack/link.obj: ";
+    QTest::newRow("symbolic link to a package folder")
+        << Fault::SymlinkToPackage << "Linked" << none << "/Linked: ";
+    QTest::newRow("dangling symbolic link")
+        << Fault::DanglingSymlink << "Pack/dangling.obj" << none << "/Pack/dangling.obj: ";
+    QTest::newRow("named pipe") << Fault::NamedPipe << "Pack/pipe" << none << "/Pack/pipe: ";
+    QTest::newRow("unreadable file")
+        << Fault::UnreadableFile << "Pack/secret.obj" << none << "/Pack/secret.obj: ";
+    QTest::newRow("file too large for the program's size field")
+        << Fault::OversizedFile << "Pack/huge.obj" << none << "/Pack/huge.obj: ";
+    QTest::newRow("metadata with an unknown key")
+        << Fault::BadMetadata << "Pack/" + MetadataName << QByteArray("version = 1\nvesion = 2\n")
+        << "/Pack/vireo-package.ini: line 2: ";
+    QTest::newRow("metadata with a percent in a value")
+        << Fault::BadMetadata << "Pack/" + MetadataName << QByteArray("version = 1%2\n")
+        << "/Pack/vireo-package.ini: line 1: ";
+    QTest::newRow("metadata with an empty value")
+        << Fault::BadMetadata << "Pack/" + MetadataName << QByteArray("detail =\n")
+        << "/Pack/vireo-package.ini: line 1: ";
+    QTest::newRow("metadata with a key given twice")
+        << Fault::BadMetadata << "Pack/" + MetadataName << QByteArray("version=1\nversion=2\n")
+        << "/Pack/vireo-package.ini: line 2: ";
+    QTest::newRow("metadata line without an equals sign")
+        << Fault::BadMetadata << "Pack/" + MetadataName << QByteArray("\n\nversion 1\n")
+        << "/Pack/vireo-package.ini: line 3: ";
+    QTest::newRow("metadata with a NUL byte in a value")
+        << Fault::BadMetadata << "Pack/" + MetadataName << QByteArray("version = 1\0002\n", 14)
+        << "/Pack/vireo-package.ini: line 1: ";
+    QTest::newRow("metadata that is not valid UTF-8")
+        << Fault::BadMetadata << "Pack/" + MetadataName << QByteArray("version = 1\xff\n")
+        << "/Pack/vireo-package.ini: is not valid UTF-8";
+    QTest::newRow("folder to publish does not exist")
+        << Fault::MissingFolder << "missing" << none << "/missing: ";
+    QTest::newRow("folder to publish is a file")
+        << Fault::FolderIsAFile << "Pack/a.obj" << none << "/Pack/a.obj: ";
+    QTest::newRow("previous index does not exist")
+        << Fault::MissingPreviousIndex << "gone.idx" << none << "/gone.idx: ";
+    QTest::newRow("previous index is empty")
+        << Fault::BadPreviousIndex << "previous.idx" << QByteArray() << "/previous.idx: ";
+    QTest::newRow("previous index begins with a comment")
+        << Fault::BadPreviousIndex << "previous.idx" << QByteArray("# new\n0%index%\n")
+        << "/previous.idx: ";
+    QTest::newRow("folder in the way of the index")
+        << Fault::OutputBlocked << IndexName << none << '/' + IndexName + ": ";
+    QTest::newRow("folder in the way of the delete index")
+        << Fault::OutputBlocked << DeleteIndexName << none << '/' + DeleteIndexName + ": ";
+}
+
+void TestPublish::badInputLeavesTheFolderUnchanged()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, offending);
+
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const auto removeRawNamedFile = qScopeGuard([this] {
+        if (!rawNamedFile.isEmpty())
+            ::unlink(rawNamedFile.constData());
+        rawNamedFile.clear();
+    });
+    const QString root = dir.path();
+    makeTree(root, {"Pack/a.obj"});
+    const QByteArray oldIndex = "0%old index%\n";
+    const QByteArray oldDeleteIndex = "1%old delete index%\n";
+    PublishOptions options;
+    options.folder = root;
+    setUpFault(fault, root, path, content, &options);
+    if (fault == Fault::BadPreviousIndex || fault == Fault::MissingPreviousIndex)
+        options.previousIndex = elsewhere.path() + '/' + path;
+    if (fault == Fault::BadPreviousIndex)
+        writeFile(options.previousIndex, content);
+    if (path != IndexName)
+        writeFile(root + '/' + IndexName, oldIndex);
+    if (path != DeleteIndexName)
+        writeFile(root + '/' + DeleteIndexName, oldDeleteIndex);
+    const QStringList entriesBefore = topLevelEntries(root);
+
+    // Root reads every file, so that fault needs the rights of an ordinary user.
+    const bool dropRights = fault == Fault::UnreadableFile && ::geteuid() == 0;
+    if (dropRights)
+        QCOMPARE(::seteuid(UnprivilegedUser), 0);
+    Publisher publisher;
+    const bool published = publisher.publish(options);
+    if (dropRights)
+        QCOMPARE(::seteuid(0), 0);
+    QVERIFY(!published);
+
+    QVERIFY2(publisher.errorString().contains(offending), qPrintable(publisher.errorString()));
+    QCOMPARE(topLevelEntries(root), entriesBefore);
+    if (path != IndexName)
+        QCOMPARE(readFile(root + '/' + IndexName), oldIndex);
+    if (path != DeleteIndexName)
+        QCOMPARE(readFile(root + '/' + DeleteIndexName), oldDeleteIndex);
+}
+
+void TestPublish::setUpFault(Fault fault, const QString &root, const QString &path,
+                             const QByteArray &content, PublishOptions *options)
+{
+    const QString target = root + '/' + path;
+    switch (fault) {
+    case Fault::BadName:
+        makeTree(root, {path});
+        break;
+    case Fault::InvalidUtf8Name: {
+        // Built from raw bytes: Qt itself cannot name such a file.
+        rawNamedFile = QFile::encodeName(root) + "/Pack/a\xff.obj";
+        FILE *file = std::fopen(rawNamedFile.constData(), "w");
+        QVERIFY(file);
+        std::fclose(file);
+        break;
+    }
+    case Fault::SymlinkToFile:
+        QVERIFY(QFile::link(root + "/Pack/a.obj", target));
+        break;
+    case Fault::SymlinkToPackage:
+        QVERIFY(QFile::link(root + "/Pack", target));
+        break;
+    case Fault::DanglingSymlink:
+        QVERIFY(QFile::link(root + "/Pack/nowhere.obj", target));
+        break;
+    case Fault::NamedPipe:
+        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        break;
+    case Fault::UnreadableFile: {
+        makeTree(root, {path});
+        QVERIFY(QFile::setPermissions(target, QFileDevice::WriteOwner));
+        // Whoever publishes may write into the folders, so only the file's own rights stop it.
+        const auto everyone = QFileDevice::Permissions(0x7777); // rwx for all
+        QVERIFY(QFile::setPermissions(root, everyone));
+        QVERIFY(QFile::setPermissions(root + "/Pack", everyone));
+        break;
+    }
+    case Fault::OversizedFile: {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(qint64(1) << 31)); // sparse, so it costs no disk space
+        break;
+    }
+    case Fault::BadMetadata:
+        writeFile(target, content);
+        break;
+    case Fault::MissingFolder:
+    case Fault::FolderIsAFile:
+        options->folder = target;
+        break;
+    case Fault::MissingPreviousIndex:
+    case Fault::BadPreviousIndex:
+        break;
+    case Fault::OutputBlocked:
+        QVERIFY(QDir(root).mkdir(path));
+        break;
+    }
+}
+
+void TestPublish::toolExplainsItself()
+{
+    QProcess tool;
+    tool.start(QStringLiteral(VIREO_PUBLISH_EXECUTABLE), {QStringLiteral("--help")});
+    QVERIFY(tool.waitForFinished(30000));
+
+    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tool.exitCode(), 0);
+    const QString help = QString::fromUtf8(tool.readAllStandardOutput());
+    for (const char *expected : {"FOLDER", "--previous", "--quiet", "--threads", "--version",
+                                 "vireo-package.ini", "version = ", "detail = ", "vireo-info.info",
+                                 "vireo-indexes.idx", "vireo-indexes-for-delete.idx"})
+        QVERIFY2(help.contains(QLatin1String(expected)), expected);
+}
+
+void TestPublish::toolFailsWithTheOffendingPath()
+{
+    QTemporaryDir dir;
+    makeTree(dir.path(), {"Pack/a%b.obj"});
+    QProcess tool;
+    tool.start(QStringLiteral(VIREO_PUBLISH_EXECUTABLE), {QStringLiteral("--quiet"), dir.path()});
+    QVERIFY(tool.waitForFinished(30000));
+
+    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tool.exitCode(), 1);
+    const QString errors = QString::fromUtf8(tool.readAllStandardError());
+    QVERIFY2(errors.contains(dir.path() + "/Pack/a%b.obj: "), qPrintable(errors));
+    QVERIFY(!QFile::exists(dir.path() + '/' + IndexName));
+    QVERIFY(tool.readAllStandardOutput().isEmpty());
+}
+
+VIREO_TEST_MAIN(TestPublish)
+#include "tst_publish.moc"

@@ -1,0 +1,153 @@
+#include "progressprinter.h"
+#include "publisher.h"
+#include "version.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+#include <QTextCodec>
+#endif
+
+#include <cstdio>
+
+namespace {
+
+enum ExitCode { Published = 0, PublishFailed = 1, UsageError = 2 };
+
+const char Description[] =
+    "Writes the index files of a Vireo package server into the folder it serves.";
+
+const char Details[] = R"(
+Layout of FOLDER (the folder the server's base address points to):
+  FOLDER/<package>/...          every folder at the top is one package, named after the
+                                folder; every file below it, hidden files included, is
+                                listed with its size and MD5 checksum
+  FOLDER/<package>/vireo-package.ini
+                                optional metadata of the package (below); published but
+                                not listed
+  FOLDER/<package>/vireo-info.info
+                                optional information file the program shows for the
+                                package; published but not listed
+  FOLDER/mtl.dat, Doc8643.txt, related.txt
+                                the plugin's data files, which the program fetches by name
+  Other files at the top of FOLDER belong to no package: they are not listed, with a warning.
+
+Written into FOLDER, each replaced only when everything has succeeded:
+  vireo-indexes.idx             the package index
+  vireo-indexes-for-delete.idx  what the program removes after an update: the files and
+                                package folders of the --previous index that are gone;
+                                empty without --previous
+
+Metadata file vireo-package.ini (UTF-8, "key = value" lines, "#" or ";" comments):
+  version = 2.1                 shown as the version; default "1.0"
+  detail = summer repaint       shown in parentheses after it; default "unversioned"
+  Any other key, a key given twice, an empty value or a "%" is an error.
+
+Publishing stops with an error naming the file, and leaves FOLDER unchanged, when a name
+in a package contains "%", "#", "?", a line break or another control character, or starts or
+ends with white space; when a name is not valid UTF-8; when the tree holds a symbolic link, or
+a package anything but files and folders; when a file is larger than 2147483647 bytes or cannot
+be read; or when an output cannot be written.
+
+Exit status: 0 published, 1 publishing failed, 2 wrong command line.
+)";
+
+struct CommandLine
+{
+    QCommandLineParser parser;
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Show this help.")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("Show the version.")};
+    QCommandLineOption previous{{QStringLiteral("p"), QStringLiteral("previous")},
+                                QStringLiteral("The index published before, to find what is "
+                                               "gone since (it may be FOLDER's own index)."),
+                                QStringLiteral("FILE")};
+    QCommandLineOption quiet{{QStringLiteral("q"), QStringLiteral("quiet")},
+                             QStringLiteral("Show no progress; warnings and errors still show.")};
+    QCommandLineOption threads{{QStringLiteral("j"), QStringLiteral("threads")},
+                               QStringLiteral("Checksum N files at once (default: one per "
+                                              "processor)."),
+                               QStringLiteral("N")};
+
+    CommandLine()
+    {
+        parser.setApplicationDescription(QString::fromLatin1(Description));
+        parser.addOptions({help, version, previous, quiet, threads});
+        parser.addPositionalArgument(QStringLiteral("FOLDER"),
+                                     QStringLiteral("The folder to publish."));
+    }
+};
+
+void printTo(FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+int usageError(const QString &problem)
+{
+    printTo(stderr, QStringLiteral("vireo-publish: %1\nTry \"vireo-publish --help\".\n")
+                        .arg(problem));
+    return UsageError;
+}
+
+bool readThreads(const CommandLine &line, int *threads)
+{
+    if (!line.parser.isSet(line.threads))
+        return true;
+    bool isNumber = false;
+    *threads = line.parser.value(line.threads).toInt(&isNumber);
+    return isNumber && *threads > 0;
+}
+
+int publish(const CommandLine &line, const PublishOptions &options)
+{
+    Publisher publisher;
+    QObject::connect(&publisher, &Publisher::warning, [](const QString &text) {
+        printTo(stderr, QStringLiteral("vireo-publish: warning: %1\n").arg(text));
+    });
+    ProgressPrinter printer;
+    if (!line.parser.isSet(line.quiet))
+        QObject::connect(&publisher, &Publisher::checksumProgress, &printer,
+                         &ProgressPrinter::showProgress);
+    if (!publisher.publish(options)) {
+        printTo(stderr, QStringLiteral("vireo-publish: error: %1\n").arg(publisher.errorString()));
+        return PublishFailed;
+    }
+    return Published;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    // The index is UTF-8 and so are the names the program asks the server for; a server locale
+    // with another encoding must not change how the tree's names are read.
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+#endif
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vireo-publish"));
+    QCoreApplication::setApplicationVersion(VERSION);
+
+    CommandLine line;
+    if (!line.parser.parse(QCoreApplication::arguments()))
+        return usageError(line.parser.errorText());
+    if (line.parser.isSet(line.help)) {
+        printTo(stdout, line.parser.helpText() + QString::fromLatin1(Details));
+        return Published;
+    }
+    if (line.parser.isSet(line.version)) {
+        printTo(stdout, QStringLiteral("vireo-publish %1\n").arg(VERSION));
+        return Published;
+    }
+    const QStringList folders = line.parser.positionalArguments();
+    if (folders.size() != 1)
+        return usageError(QStringLiteral("give exactly one folder to publish"));
+    PublishOptions options;
+    options.folder = folders.first();
+    options.previousIndex = line.parser.value(line.previous);
+    if (!readThreads(line, &options.threads))
+        return usageError(QStringLiteral("--threads needs a whole number above 0"));
+    return publish(line, options);
+}

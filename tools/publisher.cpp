@@ -1,0 +1,133 @@
+#include "publisher.h"
+
+#include "checksumbatch.h"
+#include "deletelist.h"
+#include "indexcomposer.h"
+#include "previousindex.h"
+#include "settingskeys.h"
+#include "stagedfiles.h"
+#include "treescanner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+namespace {
+
+constexpr int ProgressIntervalMs = 500;
+
+QVector<PackageFile *> allFilesOf(QVector<Package> &packages)
+{
+    QVector<PackageFile *> files;
+    for (Package &package : packages) {
+        for (PackageFile &file : package.files)
+            files << &file;
+    }
+    return files;
+}
+
+qint64 totalSizeOf(const QVector<PackageFile *> &files)
+{
+    qint64 total = 0;
+    for (const PackageFile *file : files)
+        total += file->size;
+    return total;
+}
+
+// Why a file that could not be checksummed cannot be read, as far as opening it tells.
+QString readFailureOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QStringLiteral("reading it failed") : file.errorString();
+}
+
+} // namespace
+
+Publisher::Publisher(QObject *parent)
+    : QObject(parent)
+{
+}
+
+bool Publisher::publish(const PublishOptions &options)
+{
+    error.clear();
+    published.clear();
+    removed.clear();
+    const QString folder = QDir::cleanPath(options.folder);
+    PreviousIndex previous;
+    if (!checkFolder(folder) || !readPreviousIndex(options.previousIndex, &previous)
+        || !scanTree(folder) || !checksumFiles(options.threads))
+        return false;
+    if (!options.previousIndex.isEmpty())
+        removed = DeleteList::removedPaths(previous, published);
+    return writeIndexes(folder);
+}
+
+bool Publisher::checkFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (!info.exists())
+        error = QStringLiteral("%1: the folder to publish does not exist").arg(folder);
+    else if (!info.isDir())
+        error = QStringLiteral("%1: the folder to publish is not a folder").arg(folder);
+    return error.isEmpty();
+}
+
+bool Publisher::readPreviousIndex(const QString &path, PreviousIndex *previous)
+{
+    if (path.isEmpty())
+        return true;
+    if (!previous->load(path, &error))
+        return false;
+    warnAll(previous->warnings());
+    return true;
+}
+
+bool Publisher::scanTree(const QString &folder)
+{
+    TreeScanner scanner;
+    const bool scanned = scanner.scan(folder);
+    warnAll(scanner.warnings());
+    if (!scanned) {
+        error = scanner.errorString();
+        return false;
+    }
+    published = scanner.packages();
+    return true;
+}
+
+bool Publisher::checksumFiles(int threads)
+{
+    const QVector<PackageFile *> files = allFilesOf(published);
+    const qint64 totalBytes = totalSizeOf(files);
+    ChecksumBatch batch(threads > 0 ? threads : QThread::idealThreadCount(), ProgressIntervalMs);
+    const bool done = batch.run(files, [&](int filesDone, qint64 bytesDone) {
+        emit checksumProgress(filesDone, files.size(), bytesDone, totalBytes);
+    });
+    if (!done)
+        error = QStringLiteral("%1: cannot be read: %2")
+                    .arg(batch.failedFile(), readFailureOf(batch.failedFile()));
+    return done;
+}
+
+bool Publisher::writeIndexes(const QString &folder)
+{
+    StagedFiles outputs;
+    const bool written =
+        outputs.stage(folder + QStringLiteral("/") + QLatin1String(SettingsKeys::IndexFileName),
+                      IndexComposer::index(published))
+        && outputs.stage(folder + QStringLiteral("/")
+                             + QLatin1String(SettingsKeys::IndexForDelFileName),
+                         IndexComposer::deleteIndex(removed))
+        && outputs.commit();
+    if (!written)
+        error = outputs.errorString();
+    return written;
+}
+
+void Publisher::warnAll(const QStringList &texts)
+{
+    for (const QString &text : texts)
+        emit warning(text);
+}

@@ -1,0 +1,157 @@
+#include "treescanner.h"
+
+#include "namerules.h"
+#include "undecodablenames.h"
+#include "settingskeys.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Published beside the package's files, fetched by the program on its own.
+const char InfoFileName[] = "vireo-info.info";
+
+const QDir::Filters EveryEntry = QDir::AllEntries | QDir::Hidden | QDir::System
+                                 | QDir::NoDotAndDotDot;
+
+// The program reads a listed file size as a 32-bit signed number.
+constexpr qint64 LargestListableSize = std::numeric_limits<qint32>::max();
+
+bool isSilentTopLevelFile(const QString &name)
+{
+    static const QStringList names = {
+        QString::fromLatin1(SettingsKeys::IndexFileName),
+        QString::fromLatin1(SettingsKeys::IndexForDelFileName),
+        QStringLiteral("mtl.dat"),
+        QStringLiteral("Doc8643.txt"),
+        QStringLiteral("related.txt"),
+    };
+    return names.contains(name);
+}
+
+bool byteWiseBefore(const QString &left, const QString &right)
+{
+    return left.toUtf8() < right.toUtf8();
+}
+
+} // namespace
+
+bool TreeScanner::scan(const QString &folder)
+{
+    root = QDir::cleanPath(folder);
+    found.clear();
+    noticed.clear();
+    error.clear();
+    if (!checkNamesInside(root))
+        return false;
+    const QFileInfoList entries = QDir(root).entryInfoList(EveryEntry);
+    for (const QFileInfo &entry : entries) {
+        if (!scanTopLevelEntry(entry))
+            return false;
+    }
+    sortPackages();
+    return true;
+}
+
+bool TreeScanner::scanTopLevelEntry(const QFileInfo &entry)
+{
+    if (entry.isDir() || entry.isSymLink())
+        return checkEntry(entry) && scanPackage(entry.fileName());
+    // Served but never listed, so the program never sees its name.
+    if (!isSilentTopLevelFile(entry.fileName()))
+        noticed << QStringLiteral("%1: not inside a package folder, so not listed in the index")
+                       .arg(NameRules::displayable(entry.filePath()));
+    return true;
+}
+
+bool TreeScanner::scanPackage(const QString &name)
+{
+    Package package;
+    package.name = name;
+    QDirIterator walk(root + QLatin1Char('/') + name, EveryEntry, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        walk.next();
+        if (!scanPackageEntry(&package, walk.fileInfo()))
+            return false;
+    }
+    if (package.files.isEmpty())
+        noticed << QStringLiteral("%1/%2: the package has no files, so the program shows its "
+                                  "state as unknown")
+                       .arg(root, name);
+    found << package;
+    return true;
+}
+
+bool TreeScanner::scanPackageEntry(Package *package, const QFileInfo &entry)
+{
+    if (!checkEntry(entry))
+        return false;
+    if (entry.isDir())
+        return true;
+    if (entry.path() == root + QLatin1Char('/') + package->name) {
+        if (entry.fileName() == QLatin1String(InfoFileName))
+            return true;
+        if (entry.fileName() == QLatin1String(PackageMetadata::FileName))
+            return package->metadata.load(entry.filePath(), &error);
+    }
+    if (entry.size() > LargestListableSize)
+        return fail(relativePathOf(entry),
+                    QStringLiteral("is larger than the %1 bytes the program can check")
+                        .arg(LargestListableSize));
+    package->files << PackageFile{relativePathOf(entry), entry.filePath(), entry.size(), {}};
+    return true;
+}
+
+// Everything that makes an entry unpublishable whatever its place in the tree.
+bool TreeScanner::checkEntry(const QFileInfo &entry)
+{
+    const QString relative = relativePathOf(entry);
+    const QString problem = NameRules::nameProblem(entry.fileName());
+    if (!problem.isEmpty())
+        return fail(relative, QStringLiteral("the name %1").arg(problem));
+    if (entry.isSymLink())
+        return fail(relative, QStringLiteral("is a symbolic link; publish the file or folder "
+                                             "itself instead"));
+    if (!entry.isDir() && !entry.isFile())
+        return fail(relative, QStringLiteral("is neither a regular file nor a folder"));
+    return !entry.isDir() || checkNamesInside(entry.filePath());
+}
+
+bool TreeScanner::checkNamesInside(const QString &folder)
+{
+    const QList<QByteArray> undecodable = UndecodableNames::in(folder);
+    if (undecodable.isEmpty())
+        return true;
+    error = QStringLiteral("%1/%2: has a name that is not valid UTF-8")
+                .arg(NameRules::displayable(folder), UndecodableNames::escaped(undecodable.first()));
+    return false;
+}
+
+bool TreeScanner::fail(const QString &relativePath, const QString &problem)
+{
+    error = QStringLiteral("%1/%2: %3").arg(root, NameRules::displayable(relativePath), problem);
+    return false;
+}
+
+QString TreeScanner::relativePathOf(const QFileInfo &entry) const
+{
+    return entry.filePath().mid(root.size() + 1);
+}
+
+void TreeScanner::sortPackages()
+{
+    std::sort(found.begin(), found.end(), [](const Package &left, const Package &right) {
+        return byteWiseBefore(left.name, right.name);
+    });
+    for (Package &package : found) {
+        std::sort(package.files.begin(), package.files.end(),
+                  [](const PackageFile &left, const PackageFile &right) {
+                      return byteWiseBefore(left.relativePath, right.relativePath);
+                  });
+    }
+}

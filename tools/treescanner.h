@@ -1,0 +1,48 @@
+#pragma once
+
+#include "package.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QFileInfo;
+
+// Walks the folder to publish and collects its packages: every folder at the top is a package,
+// everything below it (hidden files included) is the package's content. At the top of a package
+// folder, the metadata file "vireo-package.ini" is read and the information file
+// "vireo-info.info" passed over: both are published, neither is listed as a package file.
+//
+// Files at the top of the folder belong to no package and are not listed: the two index files
+// and the plugin's own data files ("mtl.dat", "Doc8643.txt", "related.txt", which the program
+// fetches by name) in silence, any other file with a warning.
+//
+// Symbolic links are refused wherever they are, and so is anything in a package that is neither
+// a regular file nor a folder: the program could not reproduce them, and a link could serve
+// files from outside the published folder.
+class TreeScanner
+{
+public:
+    // False on the first entry that cannot be published; errorString() then names it.
+    bool scan(const QString &folder);
+
+    // Sorted by name, byte-wise, each with its files sorted and sized but not yet checksummed.
+    const QVector<Package> &packages() const { return found; }
+    QStringList warnings() const { return noticed; }
+    QString errorString() const { return error; }
+
+private:
+    bool scanTopLevelEntry(const QFileInfo &entry);
+    bool scanPackage(const QString &name);
+    bool scanPackageEntry(Package *package, const QFileInfo &entry);
+    bool checkEntry(const QFileInfo &entry);
+    bool checkNamesInside(const QString &folder);
+    bool fail(const QString &relativePath, const QString &problem);
+    QString relativePathOf(const QFileInfo &entry) const;
+    void sortPackages();
+
+    QString root;
+    QVector<Package> found;
+    QStringList noticed;
+    QString error;
+};
