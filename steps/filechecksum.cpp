@@ -1,8 +1,8 @@
 #include "filechecksum.h"
 
-#include <QFile>
+#include "md5digest.h"
 
-#include <openssl/evp.h>
+#include <QFile>
 
 #include <vector>
 
@@ -12,23 +12,11 @@ constexpr qint64 ChunkSize = 1024 * 1024;
 
 struct FileChecksum::Context
 {
-    struct DigestDeleter
-    {
-        void operator()(EVP_MD_CTX *digest) const { EVP_MD_CTX_free(digest); }
-    };
-
-    std::unique_ptr<EVP_MD_CTX, DigestDeleter> digest{EVP_MD_CTX_new()};
+    Md5Digest digest;
     std::vector<char> buffer = std::vector<char>(ChunkSize);
 
-    bool start();
     bool feed(QFile &file);
-    QString finish();
 };
-
-bool FileChecksum::Context::start()
-{
-    return digest && EVP_DigestInit_ex(digest.get(), EVP_md5(), nullptr) == 1;
-}
 
 bool FileChecksum::Context::feed(QFile &file)
 {
@@ -38,23 +26,12 @@ bool FileChecksum::Context::feed(QFile &file)
             return false;
         if (got == 0)
             return true;
-        if (EVP_DigestUpdate(digest.get(), buffer.data(), static_cast<size_t>(got)) != 1)
+        if (!digest.add(buffer.data(), got))
             return false;
     }
 }
 
-QString FileChecksum::Context::finish()
-{
-    unsigned char value[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_DigestFinal_ex(digest.get(), value, &length) != 1)
-        return QString();
-    return QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char *>(value), static_cast<int>(length)).toHex());
-}
-
-FileChecksum::FileChecksum()
-    : context(std::make_unique<Context>())
+FileChecksum::FileChecksum() : context(std::make_unique<Context>())
 {
 }
 
@@ -62,7 +39,7 @@ FileChecksum::~FileChecksum() = default;
 
 QString FileChecksum::md5Hex(const QString &path)
 {
-    if (!context->start())
+    if (!context->digest.reset())
         return QString();
     // A local file object closes the file on every way out, so no handle outlives the call.
     // Unbuffered: every read fills the shared buffer straight from the system, with no second
@@ -70,5 +47,5 @@ QString FileChecksum::md5Hex(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !context->feed(file))
         return QString();
-    return context->finish();
+    return context->digest.hexDigest();
 }

@@ -10,14 +10,7 @@ struct Md5Digest::Context
     {
         void operator()(EVP_MD_CTX *digest) const { EVP_MD_CTX_free(digest); }
     };
-    struct AlgorithmDeleter
-    {
-        void operator()(EVP_MD *md) const { EVP_MD_free(md); }
-    };
-
     std::unique_ptr<EVP_MD_CTX, ContextDeleter> digest{EVP_MD_CTX_new()};
-    // Fetched once: looking the algorithm up again for each of thousands of small files costs.
-    std::unique_ptr<EVP_MD, AlgorithmDeleter> md5{EVP_MD_fetch(nullptr, "MD5", nullptr)};
     bool usable = false;
 };
 
@@ -29,8 +22,7 @@ Md5Digest::~Md5Digest() = default;
 
 bool Md5Digest::reset()
 {
-    context->usable = context->digest && context->md5
-                      && EVP_DigestInit_ex(context->digest.get(), context->md5.get(), nullptr) == 1;
+    context->usable = context->digest && EVP_DigestInit_ex(context->digest.get(), EVP_md5(), nullptr) == 1;
     return context->usable;
 }
 
