@@ -1,20 +1,170 @@
 #include "packageadditionalinfo.h"
 
-PackageAdditionalInfo::PackageAdditionalInfo(QWidget *parent, Ui::MainWindow *)
+#include "infosummary.h"
+#include "requestpolicy.h"
+#include "settingskeys.h"
+#include "ui_mainwindow.h"
+#include "ui_packageadditionalinfo.h"
+
+#include <QColor>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSettings>
+#include <QTableWidget>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+// A reply has to find its way back to its table row on its own: the rows may have been rebuilt
+// by a newer index run while it was on its way.
+const auto IdAttribute = static_cast<QNetworkRequest::Attribute>(QNetworkRequest::UserMax - 1);
+const auto NameAttribute = static_cast<QNetworkRequest::Attribute>(QNetworkRequest::UserMax - 2);
+const auto RowAttribute = static_cast<QNetworkRequest::Attribute>(QNetworkRequest::UserMax - 3);
+
+const int IdColumn = 0;
+const int NameColumn = 1;
+const int InfoColumn = 2;
+
+const char InfoFileName[] = "/vireo-info.info";
+
+} // namespace
+
+PackageAdditionalInfo::PackageAdditionalInfo(QWidget *parent, Ui::MainWindow *mainUi)
     : QDialog(parent)
+    , ui(new Ui_PackageAdditionalInfo)
+    , mainUi(mainUi)
+    , manager(new QNetworkAccessManager(this))
+    , linkOpener([](const QUrl &url) { QDesktopServices::openUrl(url); })
 {
+    ui->setupUi(this);
+    // The files come from the server, so their links are checked here before anything opens
+    // them; the browser itself must neither follow nor hand on any link.
+    ui->textBrowser->setOpenLinks(false);
+    ui->textBrowser->setOpenExternalLinks(false);
+    connect(ui->textBrowser, &QTextBrowser::anchorClicked, this,
+            &PackageAdditionalInfo::followLink);
+    connect(manager, &QNetworkAccessManager::finished, this,
+            &PackageAdditionalInfo::httpRequestFinished);
 }
 
-PackageAdditionalInfo::~PackageAdditionalInfo() = default;
+PackageAdditionalInfo::~PackageAdditionalInfo()
+{
+    // Before the layout: no reply of the manager may reach the slot of a half-destroyed dialog.
+    delete manager;
+    delete ui;
+}
+
+void PackageAdditionalInfo::setLinkOpener(LinkOpener opener)
+{
+    linkOpener = std::move(opener);
+}
 
 void PackageAdditionalInfo::GetInfoToTable()
 {
+    {
+        QSettings settings(SettingsKeys::Organisation, SettingsKeys::Application);
+        serverUrl = settings.value(SettingsKeys::CurServer).toString();
+    }
+    infos.clear();
+    for (int row = 0; row < mainUi->tableWidget->rowCount(); ++row)
+        getPackageInfo(cellText(row, IdColumn).toInt(), row);
+}
+
+void PackageAdditionalInfo::getPackageInfo(int id, int row)
+{
+    const QString name = cellText(row, NameColumn);
+    // Tolerant parsing percent-encodes what a URL cannot hold as it is, such as spaces in names.
+    const QUrl url(serverUrl + name + QLatin1String(InfoFileName), QUrl::TolerantMode);
+    QNetworkRequest request = RequestPolicy::prepare(url);
+    request.setAttribute(IdAttribute, id);
+    request.setAttribute(NameAttribute, name);
+    request.setAttribute(RowAttribute, row);
+    QNetworkReply *reply = manager->get(request);
+    RequestPolicy::watch(reply);
+    connect(this, &PackageAdditionalInfo::cancelAllSig, reply, &QNetworkReply::abort);
+}
+
+void PackageAdditionalInfo::httpRequestFinished(QNetworkReply *inReply)
+{
+    inReply->deleteLater();
+    const QNetworkRequest request = inReply->request();
+    const int id = request.attribute(IdAttribute).toInt();
+    const QString name = request.attribute(NameAttribute).toString();
+    const int row = request.attribute(RowAttribute).toInt();
+    if (!rowStillShows(row, id, name))
+        return;
+
+    const QString text =
+        RequestPolicy::succeeded(inReply) ? InfoSummary::decode(inReply->readAll()) : QString();
+    const QString summary = InfoSummary::summaryOf(text);
+    const bool available = !summary.isEmpty();
+    const QString noInformation = tr("There is no information...");
+    const PackInfo record = available ? PackInfo{id, text, summary}
+                                      : PackInfo{id, noInformation, noInformation};
+    infos.append(record);
+    showSummary(row, record.summary, available);
+}
+
+void PackageAdditionalInfo::showSummary(int row, const QString &summary, bool available)
+{
+    auto *item = new QTableWidgetItem(summary);
+    if (!available)
+        item->setForeground(QColor(Qt::lightGray));
+    mainUi->tableWidget->setItem(row, InfoColumn, item);
+}
+
+bool PackageAdditionalInfo::rowStillShows(int row, int id, const QString &name) const
+{
+    if (row < 0 || row >= mainUi->tableWidget->rowCount())
+        return false;
+    const QTableWidgetItem *idItem = mainUi->tableWidget->item(row, IdColumn);
+    return idItem && idItem->text().toInt() == id && cellText(row, NameColumn) == name;
+}
+
+QString PackageAdditionalInfo::cellText(int row, int column) const
+{
+    // The index run adds a row before it fills its cells and lets events run meanwhile.
+    const QTableWidgetItem *item = mainUi->tableWidget->item(row, column);
+    return item ? item->text() : QString();
 }
 
 void PackageAdditionalInfo::OpenInfoWin()
 {
+    for (int row = 0; row < mainUi->tableWidget->rowCount(); ++row) {
+        const QTableWidgetItem *idItem = mainUi->tableWidget->item(row, IdColumn);
+        if (!idItem || !idItem->isSelected())
+            continue;
+        if (const PackInfo *record = recordOf(idItem->text().toInt()))
+            ui->textBrowser->setHtml(record->text);
+    }
+    show();
+}
+
+const PackageAdditionalInfo::PackInfo *PackageAdditionalInfo::recordOf(int id) const
+{
+    const auto found = std::find_if(infos.cbegin(), infos.cend(),
+                                    [id](const PackInfo &record) { return record.id == id; });
+    return found == infos.cend() ? nullptr : &*found;
 }
 
 void PackageAdditionalInfo::requestStopAction()
 {
+    emit cancelAllSig();
+}
+
+void PackageAdditionalInfo::followLink(const QUrl &url)
+{
+    if (InfoSummary::isOpenableLink(url))
+        linkOpener(url);
+}
+
+void PackageAdditionalInfo::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
 }

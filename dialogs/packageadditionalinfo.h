@@ -4,22 +4,65 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
+class QEvent;
 class QNetworkAccessManager;
 class QNetworkReply;
+class QUrl;
+class Ui_PackageAdditionalInfo;
 
 namespace Ui {
 class MainWindow;
 }
 
+// Fetches every package's information file after an index run, puts its summary line into the
+// table's "Info" column and shows the whole file for the selected package.
 class PackageAdditionalInfo : public QDialog
 {
     Q_OBJECT
 
 public:
+    struct PackInfo
+    {
+        int id;
+        QString text;
+        QString summary;
+    };
+
+    // Hands a link the user clicked to whoever shows it; the desktop's browser unless replaced.
+    using LinkOpener = std::function<void(const QUrl &url)>;
+
     PackageAdditionalInfo(QWidget *parent, Ui::MainWindow *mainUi);
     ~PackageAdditionalInfo() override;
 
     void GetInfoToTable();
     void OpenInfoWin();
     void requestStopAction();
+
+    void setLinkOpener(LinkOpener opener);
+
+signals:
+    void cancelAllSig();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private slots:
+    void httpRequestFinished(QNetworkReply *inReply);
+
+private:
+    void getPackageInfo(int id, int row);
+    void showSummary(int row, const QString &summary, bool available);
+    bool rowStillShows(int row, int id, const QString &name) const;
+    QString cellText(int row, int column) const;
+    const PackInfo *recordOf(int id) const;
+    void followLink(const QUrl &url);
+
+    QVector<PackInfo> infos;
+    Ui_PackageAdditionalInfo *ui;
+    Ui::MainWindow *mainUi;
+    QNetworkAccessManager *manager;
+    QString serverUrl;
+    LinkOpener linkOpener;
 };
