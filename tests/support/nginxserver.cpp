@@ -1,0 +1,279 @@
+#include "nginxserver.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrl>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace {
+
+const char ProbePath[] = "/nginxserver-probe";
+const int PortAttempts = 5;
+
+// A test that crashes or is killed never reaches the destructor; without this its nginx would
+// keep the port and run on after the test.
+void stopWithParent()
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+}
+
+class ChildProcess : public QProcess
+{
+public:
+    ChildProcess()
+    {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+        setChildProcessModifier(stopWithParent);
+#endif
+    }
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+protected:
+    void setupChildProcess() override { stopWithParent(); }
+#endif
+};
+
+// A string in nginx's configuration syntax, safe for paths with blanks or quotes.
+QByteArray quoted(const QString &text)
+{
+    QByteArray bytes = QFile::encodeName(text);
+    bytes.replace('\\', "\\\\").replace('"', "\\\"");
+    return '"' + bytes + '"';
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+quint16 freePort()
+{
+    // The port is free for a moment only; start() tries again when nginx finds it taken.
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return probe.serverPort();
+}
+
+} // namespace
+
+NginxServer::NginxServer(const QString &servedFolder, const QString &location)
+    : served(QDir(servedFolder).absolutePath()), location(location)
+{
+}
+
+NginxServer::~NginxServer()
+{
+    stop();
+}
+
+QString NginxServer::executable()
+{
+    const QString configured = qEnvironmentVariable("VIREO_NGINX");
+    if (!configured.isEmpty())
+        return configured;
+    if (QFileInfo(QStringLiteral("/usr/sbin/nginx")).isExecutable())
+        return QStringLiteral("/usr/sbin/nginx");
+    const QString found = QStandardPaths::findExecutable(QStringLiteral("nginx"));
+    if (!found.isEmpty())
+        return found;
+    return QStandardPaths::findExecutable(QStringLiteral("nginx"),
+                                          {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin")});
+}
+
+QString NginxServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(listenPort).arg(location);
+}
+
+QString NginxServer::accessLogPath() const
+{
+    return prefix.path() + QStringLiteral("/access.log");
+}
+
+QString NginxServer::errorLogPath() const
+{
+    return prefix.path() + QStringLiteral("/error.log");
+}
+
+bool NginxServer::start(int timeoutMs)
+{
+    error.clear();
+    if (!prefix.isValid()) {
+        error = QStringLiteral("cannot make a prefix folder for nginx: %1").arg(prefix.errorString());
+        return false;
+    }
+    if (executable().isEmpty()) {
+        error = QStringLiteral("nginx is not installed (looked in /usr/sbin and the PATH; "
+                               "set VIREO_NGINX to its path)");
+        return false;
+    }
+    for (int attempt = 0; attempt < PortAttempts; ++attempt) {
+        bool portTaken = false;
+        if (startOnce(timeoutMs, &portTaken))
+            return true;
+        if (!portTaken)
+            return false;
+    }
+    return false;
+}
+
+bool NginxServer::startOnce(int timeoutMs, bool *portTaken)
+{
+    listenPort = freePort();
+    if (listenPort == 0) {
+        error = QStringLiteral("no free port on 127.0.0.1");
+        return false;
+    }
+    QString problem;
+    if (!writeConfig(&problem)) {
+        error = problem;
+        return false;
+    }
+    QFile::remove(errorLogPath());
+
+    process = std::make_unique<ChildProcess>();
+    process->setProgram(executable());
+    process->setArguments({QStringLiteral("-p"), prefix.path() + '/', QStringLiteral("-c"),
+                           prefix.path() + QStringLiteral("/nginx.conf"), QStringLiteral("-g"),
+                           QStringLiteral("daemon off;")});
+    process->start();
+    if (!process->waitForStarted(timeoutMs)) {
+        error = QStringLiteral("cannot start %1: %2").arg(executable(), process->errorString());
+        process.reset();
+        return false;
+    }
+    if (waitUntilAnswering(timeoutMs))
+        return true;
+
+    const QString details = diagnostics();
+    *portTaken = details.contains(QLatin1String("Address already in use"));
+    error = QStringLiteral("nginx did not answer on 127.0.0.1:%1\n%2").arg(listenPort).arg(details);
+    stop();
+    return false;
+}
+
+bool NginxServer::writeConfig(QString *problem) const
+{
+    const QString root = prefix.path();
+    if (!QDir(root).mkpath(QStringLiteral("temp"))) {
+        *problem = QStringLiteral("cannot make %1/temp").arg(root);
+        return false;
+    }
+    const auto inPrefix = [&root](const char *name) { return quoted(root + '/' + QLatin1String(name)); };
+
+    QByteArray config;
+    // Workers of an nginx started by root drop to an unprivileged user, which cannot read a
+    // test's private temp folders; as the same user as the test they can.
+    if (::geteuid() == 0)
+        config += "user root;\n";
+    config += "worker_processes 1;\n"
+              "pid " + inPrefix("nginx.pid") + ";\n"
+              "lock_file " + inPrefix("nginx.lock") + ";\n"
+              "error_log " + inPrefix("error.log") + " notice;\n"
+              "events { worker_connections 64; }\n"
+              "http {\n"
+              "    log_format vireo '$request_method $status $request_uri';\n"
+              "    access_log " + inPrefix("access.log") + " vireo;\n"
+              "    client_body_temp_path " + inPrefix("temp/body") + ";\n"
+              "    proxy_temp_path " + inPrefix("temp/proxy") + ";\n"
+              "    fastcgi_temp_path " + inPrefix("temp/fastcgi") + ";\n"
+              "    uwsgi_temp_path " + inPrefix("temp/uwsgi") + ";\n"
+              "    scgi_temp_path " + inPrefix("temp/scgi") + ";\n"
+              "    default_type application/octet-stream;\n"
+              "    server {\n"
+              "        listen 127.0.0.1:" + QByteArray::number(listenPort) + ";\n"
+              "        server_name localhost;\n"
+              "        location = " + QByteArray(ProbePath) + " { access_log off; return 204; }\n"
+              "        location " + quoted(location) + " { alias " + quoted(served + '/') + "; }\n"
+              "        location / { return 404; }\n"
+              "    }\n"
+              "}\n";
+
+    QFile file(root + QStringLiteral("/nginx.conf"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(config) != config.size()) {
+        *problem = QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool NginxServer::waitUntilAnswering(int timeoutMs)
+{
+    const QByteArray probe = QByteArray("GET ") + ProbePath + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (process->state() == QProcess::NotRunning)
+            return false;
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, listenPort);
+        if (socket.waitForConnected(200)) {
+            socket.write(probe);
+            QByteArray answer;
+            while (socket.waitForReadyRead(1000))
+                answer += socket.readAll();
+            if (answer.startsWith("HTTP/1.1 204"))
+                return true;
+        }
+        // Waiting on the process paces the retries and notices at once when nginx gives up.
+        process->waitForFinished(50);
+    }
+    return false;
+}
+
+QString NginxServer::diagnostics() const
+{
+    QString text;
+    if (process) {
+        if (process->state() == QProcess::NotRunning)
+            text += QStringLiteral("nginx exited with code %1\n").arg(process->exitCode());
+        text += QStringLiteral("nginx stderr:\n") + QString::fromLocal8Bit(process->readAllStandardError());
+    }
+    text += QStringLiteral("\nerror log %1:\n").arg(errorLogPath()) + QString::fromLocal8Bit(readAll(errorLogPath()));
+    return text;
+}
+
+void NginxServer::stop()
+{
+    if (!process)
+        return;
+    if (process->state() != QProcess::NotRunning) {
+        // SIGTERM is nginx's fast shutdown: the master stops its worker and exits.
+        process->terminate();
+        if (!process->waitForFinished(10000)) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
+    }
+    process.reset();
+}
+
+QList<NginxServer::Request> NginxServer::requests() const
+{
+    QList<Request> list;
+    const QList<QByteArray> lines = readAll(accessLogPath()).split('\n');
+    for (const QByteArray &line : lines) {
+        // "$request_method $status $request_uri": the request target carries no blank.
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() != 3)
+            continue;
+        Request request;
+        request.method = parts[0];
+        request.status = parts[1].toInt();
+        request.rawPath = parts[2];
+        const int query = request.rawPath.indexOf('?');
+        request.path = QUrl::fromPercentEncoding(query < 0 ? request.rawPath : request.rawPath.left(query));
+        list << request;
+    }
+    return list;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A real nginx serving one folder at http://127.0.0.1:PORT<location>, for end-to-end tests that
+// must not depend on the project's own idea of HTTP. Its configuration, pid file, logs and temp
+// folders all live in a throw-away prefix folder, so nothing outside it is read or written
+// besides the served folder. nginx runs in the foreground as a child process and is stopped by
+// the destructor; should the test process die first, the kernel stops it too.
+class NginxServer
+{
+public:
+    struct Request
+    {
+        QByteArray method;
+        int status = 0;
+        QString path;       // percent-decoded as UTF-8, without the query
+        QByteArray rawPath; // the request target exactly as the client sent it
+    };
+
+    // `location` must start and end with "/".
+    explicit NginxServer(const QString &servedFolder, const QString &location = "/package/");
+    ~NginxServer();
+
+    NginxServer(const NginxServer &) = delete;
+    NginxServer &operator=(const NginxServer &) = delete;
+
+    // Starts nginx and waits until it answers HTTP. False with errorString() when nginx is missing,
+    // rejects its configuration, cannot bind, or does not answer in time.
+    bool start(int timeoutMs = 15000);
+    void stop();
+
+    QString errorString() const { return error; }
+    quint16 port() const { return listenPort; }
+    // "http://127.0.0.1:PORT/package/" for the default location.
+    QString baseUrl() const;
+    QString accessLogPath() const;
+    QString errorLogPath() const;
+
+    // Every request in the access log so far, in the order nginx finished them. A request is
+    // logged when nginx has sent its answer, so one that the client has seen the answer to may
+    // still be missing for a moment; a later request on the same server is logged after it.
+    QList<Request> requests() const;
+
+    // nginx's path, from $VIREO_NGINX, else /usr/sbin/nginx, else the PATH.
+    static QString executable();
+
+private:
+    bool startOnce(int timeoutMs, bool *portTaken);
+    bool writeConfig(QString *problem) const;
+    bool waitUntilAnswering(int timeoutMs);
+    QString diagnostics() const;
+
+    QString served;
+    QString location;
+    QTemporaryDir prefix;
+    std::unique_ptr<QProcess> process;
+    quint16 listenPort = 0;
+    QString error;
+};

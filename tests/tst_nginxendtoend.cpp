@@ -1,0 +1,362 @@
+// The whole road a real deployment takes: a collection published with vireo-publish, served by a
+// real nginx, installed and later brought up to date by the real main window.
+#include "appharness.h"
+#include "collectionfixture.h"
+#include "nginxserver.h"
+#include "testprofile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#ifndef VIREO_PUBLISH_EXECUTABLE
+#error "tests/CMakeLists.txt must pass VIREO_PUBLISH_EXECUTABLE, the path of the vireo-publish tool"
+#endif
+
+// Helpers report their failures with QVERIFY, which only leaves the helper; this leaves the test.
+#define CHECKED(call)                      \
+    do {                                   \
+        call;                              \
+        if (QTest::currentTestFailed())    \
+            return;                        \
+    } while (false)
+
+using CollectionFixture::readFile;
+using CollectionFixture::writeFile;
+
+namespace {
+
+const QString IndexName = QStringLiteral("vireo-indexes.idx");
+const QString DeleteIndexName = QStringLiteral("vireo-indexes-for-delete.idx");
+const QString InfoName = QStringLiteral("vireo-info.info");
+const QString MetadataName = QStringLiteral("vireo-package.ini");
+const QString Location = QStringLiteral("/package/");
+const int StatusColumn = 5;
+const int InfoColumn = 2;
+const int VersionColumn = 3;
+
+// Files that stand for a package's content: text like the models, and bytes that no text
+// decoding would leave alone (NUL, CR LF, high bytes) like the textures.
+QByteArray model(const QByteArray &name, int lines)
+{
+    QByteArray text = "A\n800\nOBJ\n# " + name + "\n";
+    for (int line = 0; line < lines; ++line)
+        text += "VT " + QByteArray::number(line * 0.25) + " 1.5 -2.0 0 1 0 0.5 0.5\n";
+    return text;
+}
+
+QByteArray texture(char seed, int size)
+{
+    QByteArray bytes("\x89PNG\r\n\x1a\n", 8);
+    for (int i = 0; bytes.size() < size; ++i)
+        bytes += char((i * 37 + seed) & 0xff);
+    return bytes;
+}
+
+QByteArray info(const QByteArray &summary)
+{
+    return summary + "\r\n<p>Made for the Vireo collection.</p>\r\n<p><a href=\"https://example.org/\">Home page</a></p>\r\n";
+}
+
+// The listed file paths of an index, in index order.
+QStringList listedFiles(const QByteArray &index)
+{
+    QStringList paths;
+    for (const QByteArray &line : index.split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split('%');
+        QStringList nonEmpty;
+        for (const QByteArray &field : fields)
+            if (!field.isEmpty())
+                nonEmpty << QString::fromUtf8(field);
+        if (nonEmpty.size() >= 4 && nonEmpty[0] == QLatin1String("10"))
+            paths << nonEmpty[1];
+    }
+    return paths;
+}
+
+// Every file below `folder`, hidden ones included, with its content, by relative path.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), readFile(path));
+    }
+    return files;
+}
+
+QString describe(const QList<NginxServer::Request> &requests)
+{
+    QStringList lines;
+    for (const NginxServer::Request &request : requests)
+        lines << QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(request.method)).arg(request.status)
+                     .arg(QString::fromLatin1(request.rawPath));
+    return lines.join('\n');
+}
+
+} // namespace
+
+class TestNginxEndToEnd : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir workspace;
+    std::unique_ptr<NginxServer> nginx;
+    std::unique_ptr<AppHarness> app;
+
+    QString served() const { return workspace.path() + "/served"; }
+    QString target() const { return workspace.path() + "/target"; }
+
+    // The user's own files, which no index names: one beside the packages and one inside a package.
+    const QMap<QString, QByteArray> userFiles{
+        {"My notes.txt", "planes to repaint\n"},
+        {"Regional/my livery.txt", "keep me\n"},
+    };
+
+    void writeServed(const QString &relative, const QByteArray &content)
+    {
+        QVERIFY2(writeFile(served() + '/' + relative, content), qPrintable(relative));
+    }
+
+    void writeFirstCollection()
+    {
+        QVERIFY(QDir(served()).removeRecursively());
+        QVERIFY(QDir().mkpath(served()));
+
+        writeServed("Boeing 737 Vireo/obj/b738.obj", model("b738", 60));
+        writeServed("Boeing 737 Vireo/textures/b738.png", texture('b', 3000));
+        writeServed("Boeing 737 Vireo/textures/b738_lit.png", texture('l', 1200));
+        writeServed("Boeing 737 Vireo/xsb_aircraft.txt", "EXPORT_NAME Vireo\r\nOBJ8_AIRCRAFT B738\r\n");
+        writeServed("Boeing 737 Vireo/" + InfoName, info("Boeing 737-800 in the Vireo house livery"));
+        writeServed("Boeing 737 Vireo/" + MetadataName, "# the Boeing package\nversion = 2.1\ndetail = summer repaint\n");
+
+        writeServed("A320Family/models/lod1/a320.obj", model("a320 near", 80));
+        writeServed("A320Family/models/lod2/a320.obj", model("a320 far", 20));
+        writeServed("A320Family/xsb_aircraft.txt", "OBJ8_AIRCRAFT A320 ORIGINAL\n");
+        writeServed("A320Family/.attributes", "hidden files are package files too\n");
+        writeServed("A320Family/" + InfoName, info("Airbus A318 to A321, all in one"));
+        writeServed("A320Family/" + MetadataName, "version = 3\ndetail = sharklets\n");
+
+        writeServed("Regional/crj/crj700.obj", model("crj700", 40));
+        writeServed("Regional/xsb_aircraft.txt", "OBJ8_AIRCRAFT CRJ7\n");
+        writeServed("Regional/" + InfoName, info("Regional jets \xe2\x80\x93 CRJ and Dash 8"));
+
+        writeServed("Retired/dc3/dc3.obj", model("dc3", 30));
+        writeServed("Retired/xsb_aircraft.txt", "OBJ8_AIRCRAFT DC3\n");
+        writeServed("Retired/" + InfoName, info("Old-timers, soon to leave the collection"));
+    }
+
+    // The second release: one file changed in place (same size, so only its checksum tells),
+    // one added in a new sub-folder, one removed, one package gone, one version raised.
+    void writeSecondCollection()
+    {
+        QByteArray changed = readFile(served() + "/A320Family/xsb_aircraft.txt");
+        changed.replace("ORIGINAL", "REVISED!");
+        writeServed("A320Family/xsb_aircraft.txt", changed);
+        writeServed("A320Family/" + MetadataName, "version = 3.1\ndetail = sharklets\n");
+        writeServed("Regional/dh8/dh8d.obj", model("dh8d", 50));
+        QVERIFY(QFile::remove(served() + "/Boeing 737 Vireo/textures/b738_lit.png"));
+        QVERIFY(QDir(served() + "/Retired").removeRecursively());
+    }
+
+    void runPublish(const QStringList &arguments)
+    {
+        QProcess tool;
+        tool.start(QStringLiteral(VIREO_PUBLISH_EXECUTABLE), arguments);
+        QVERIFY2(tool.waitForFinished(60000), qPrintable(tool.errorString()));
+        const QByteArray errors = tool.readAllStandardError();
+        QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0, errors.constData());
+        // A clean collection publishes without a single warning.
+        QVERIFY2(errors.isEmpty(), errors.constData());
+    }
+
+    QByteArray publishedIndex() const { return readFile(served() + '/' + IndexName); }
+
+    // Waits until every "Info" cell has its answer, as a user waits before reading the table;
+    // it also means no information request is still open when the next step starts.
+    bool waitForInfo()
+    {
+        return QTest::qWaitFor(
+            [this] { return !app->column(InfoColumn).contains(QStringLiteral("Please wait...")); }, 20000);
+    }
+
+    // Index, select everything, Update, and wait for the index run after it to end.
+    void indexAndUpdateAll()
+    {
+        QVERIFY2(app->index(), qPrintable(app->messages().join('\n')));
+        QVERIFY(waitForInfo());
+        app->selectPackages();
+        QVERIFY2(app->update(), qPrintable(app->messages().join('\n')));
+        QVERIFY(waitForInfo());
+    }
+
+    // The target holds every listed file with the published bytes, the user's files as they were,
+    // and nothing else: metadata, information and index files are not listed and not fetched.
+    void verifyTargetMatchesServer()
+    {
+        const QStringList listed = listedFiles(publishedIndex());
+        QVERIFY(!listed.isEmpty());
+        const QMap<QString, QByteArray> installed = snapshot(target());
+        QMap<QString, QByteArray> expected = userFiles;
+        for (const QString &path : listed)
+            expected.insert(path, readFile(served() + '/' + path));
+        QCOMPARE(installed.keys(), expected.keys());
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QVERIFY2(installed.value(it.key()) == it.value(), qPrintable(it.key()));
+    }
+
+    void verifyTable(const QStringList &packages)
+    {
+        QStringList names = app->column(1);
+        names.sort();
+        QStringList sortedPackages = packages;
+        sortedPackages.sort();
+        QCOMPARE(names, sortedPackages);
+        for (const QString &name : packages) {
+            QCOMPARE(app->cell(name, StatusColumn), QStringLiteral("Up-to-date"));
+            const QByteArray infoText = readFile(served() + '/' + name + '/' + InfoName);
+            QCOMPARE(app->cell(name, InfoColumn), QString::fromUtf8(infoText.left(infoText.indexOf("\r\n"))));
+        }
+    }
+
+    // The paths of package files requested since the `from`th logged request: every request but
+    // the index files and the information files of `packages`. False, saying why, on any other
+    // request or on any answer but 200.
+    bool fileRequests(int from, const QStringList &packages, QStringList *files, QString *problem)
+    {
+        const QList<NginxServer::Request> recent = nginx->requests().mid(from);
+        for (const NginxServer::Request &request : recent) {
+            const QString path = request.path;
+            if (request.method != "GET" || request.status != 200 || !path.startsWith(Location)) {
+                *problem = "unexpected request among:\n" + describe(recent);
+                return false;
+            }
+            const QString relative = path.mid(Location.size());
+            if (relative == IndexName || relative == DeleteIndexName)
+                continue;
+            if (relative.endsWith('/' + InfoName) && packages.contains(relative.chopped(InfoName.size() + 1)))
+                continue;
+            *files << relative;
+        }
+        return true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(workspace.isValid());
+        // nginx's workers may run as another user; they need to get through every folder above.
+        QVERIFY(QFile::setPermissions(workspace.path(), QFile::permissions(workspace.path()) | QFile::ReadOther
+                                                            | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+        QVERIFY(QDir().mkpath(served()));
+        nginx = std::make_unique<NginxServer>(served(), Location);
+        if (!nginx->start())
+            QFAIL(qPrintable(nginx->errorString()));
+    }
+
+    void init()
+    {
+        writeFirstCollection();
+        QVERIFY(QDir(target()).removeRecursively());
+        QVERIFY(QDir().mkpath(target()));
+        for (auto it = userFiles.cbegin(); it != userFiles.cend(); ++it)
+            QVERIFY(writeFile(target() + '/' + it.key(), it.value()));
+        app = std::make_unique<AppHarness>(nginx->baseUrl(), target());
+    }
+
+    void cleanup() { app.reset(); }
+
+    void cleanupTestCase() { nginx.reset(); }
+
+    void firstUpdateInstallsTheWholeCollection()
+    {
+        CHECKED(runPublish({"--quiet", served()}));
+        const QStringList packages{"A320Family", "Boeing 737 Vireo", "Regional", "Retired"};
+        const int logStart = nginx->requests().size();
+
+        QVERIFY(app->index());
+        QCOMPARE(app->column(StatusColumn),
+                 QStringList({"Not installed", "Not installed", "Not installed", "Not installed"}));
+        QCOMPARE(app->cell("Boeing 737 Vireo", VersionColumn), QStringLiteral("2.1 (summer repaint)"));
+        QCOMPARE(app->cell("Regional", VersionColumn), QStringLiteral("1.0 (unversioned)"));
+        QVERIFY(waitForInfo());
+        app->newMessages();
+
+        CHECKED(indexAndUpdateAll());
+
+        const QStringList messages = app->newMessages();
+        QVERIFY2(messages.contains(QStringLiteral("Updating process is successfully done!")),
+                 qPrintable(messages.join('\n')));
+        QVERIFY2(messages.contains(QStringLiteral("Congratulations! All the packages are fully up-to-date.")),
+                 qPrintable(messages.join('\n')));
+        CHECKED(verifyTargetMatchesServer());
+        CHECKED(verifyTable(packages));
+
+        // Each listed file fetched exactly once, under its own name (the blank percent-encoded).
+        QStringList fetched;
+        QString problem;
+        QVERIFY2(fileRequests(logStart, packages, &fetched, &problem), qPrintable(problem));
+        QStringList listed = listedFiles(publishedIndex());
+        fetched.sort();
+        listed.sort();
+        QCOMPARE(fetched, listed);
+    }
+
+    void secondUpdateFetchesOnlyWhatChanged()
+    {
+        CHECKED(runPublish({"--quiet", served()}));
+        CHECKED(indexAndUpdateAll());
+        CHECKED(verifyTargetMatchesServer());
+
+        const QString previous = workspace.path() + "/previous.idx";
+        QFile::remove(previous);
+        QVERIFY(QFile::copy(served() + '/' + IndexName, previous));
+        CHECKED(writeSecondCollection());
+        CHECKED(runPublish({"--previous", previous, "--quiet", served()}));
+        const QStringList packages{"A320Family", "Boeing 737 Vireo", "Regional"};
+
+        // Every request of the first update has been answered and logged by now: the index run
+        // after it asked the same single nginx worker for the index files.
+        const int logStart = nginx->requests().size();
+        app->newMessages();
+
+        QVERIFY(app->index());
+        QCOMPARE(app->cell("A320Family", StatusColumn), QStringLiteral("Out-of-date"));
+        QCOMPARE(app->cell("Regional", StatusColumn), QStringLiteral("Out-of-date"));
+        QCOMPARE(app->cell("Boeing 737 Vireo", StatusColumn), QStringLiteral("Up-to-date"));
+        QCOMPARE(app->cell("A320Family", VersionColumn), QStringLiteral("3.1 (sharklets)"));
+        QVERIFY(waitForInfo());
+        app->selectPackages();
+        QVERIFY2(app->update(), qPrintable(app->messages().join('\n')));
+        QVERIFY(waitForInfo());
+
+        QStringList fetched;
+        QString problem;
+        QVERIFY2(fileRequests(logStart, packages, &fetched, &problem), qPrintable(problem));
+        fetched.sort();
+        QCOMPARE(fetched, QStringList({"A320Family/xsb_aircraft.txt", "Regional/dh8/dh8d.obj"}));
+
+        const QStringList messages = app->newMessages();
+        // Retired's two files and the one texture that left the Boeing package.
+        QVERIFY2(messages.contains(QStringLiteral("Cleanup procedure done. Removed 3 files.")),
+                 qPrintable(messages.join('\n')));
+        QVERIFY2(messages.contains(QStringLiteral("Updating process is successfully done!")),
+                 qPrintable(messages.join('\n')));
+        QVERIFY(!QFileInfo::exists(target() + "/Retired"));
+        QVERIFY(!QFileInfo::exists(target() + "/Boeing 737 Vireo/textures/b738_lit.png"));
+        QVERIFY(QFileInfo::exists(target() + "/Boeing 737 Vireo/textures/b738.png"));
+        CHECKED(verifyTargetMatchesServer());
+        CHECKED(verifyTable(packages));
+    }
+};
+
+VIREO_TEST_MAIN(TestNginxEndToEnd)
+#include "tst_nginxendtoend.moc"
