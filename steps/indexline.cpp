@@ -27,4 +27,12 @@ QStringList split(const QString &line)
     return line.split(QLatin1Char('%'), Qt::SkipEmptyParts);
 }
 
+qint64 sizeOf(const QString &field)
+{
+    constexpr qint64 LargestFileSize = qint64(1) << 40;
+    bool isNumber = false;
+    const qint64 size = field.toLongLong(&isNumber);
+    return isNumber && size >= 0 && size <= LargestFileSize ? size : 0;
+}
+
 } // namespace IndexLine

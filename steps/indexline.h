@@ -19,6 +19,10 @@ Kind kindOf(const QString &line);
 // attached to the line stays on the last field (or forms a field of its own).
 QStringList split(const QString &line);
 
+// A file line's size field as a byte count: 0 when it is not a decimal integer, and also when it
+// is negative or beyond any real file (1 TiB), so that sums over a whole index cannot overflow.
+qint64 sizeOf(const QString &field);
+
 inline constexpr char PackageKind[] = "11";
 inline constexpr char FileKind[] = "10";
 inline constexpr char ReserveChecksum[] = "Reserve";

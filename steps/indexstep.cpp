@@ -311,7 +311,7 @@ int IndexStep::CheckCslPack(qint64 position, int row)
 int IndexStep::CheckFile(QStringList fields, int row)
 {
     const QString path = targetFolder + QDir::separator() + fields.at(1);
-    const qint64 listedSize = fields.at(2).toLongLong();
+    const qint64 listedSize = IndexLine::sizeOf(fields.at(2));
     listedBytes += listedSize;
 
     PackageEntry entry;

@@ -17,6 +17,8 @@ private slots:
     void kindIsTheFirstCharacter();
     void decodeStopsAtNul_data();
     void decodeStopsAtNul();
+    void sizeField_data();
+    void sizeField();
 };
 
 void TestIndexLine::splitKeepsTerminators_data()
@@ -87,6 +89,25 @@ void TestIndexLine::decodeStopsAtNul()
     QFETCH(QByteArray, raw);
     QFETCH(QString, text);
     QCOMPARE(IndexLine::decode(raw), text);
+}
+
+void TestIndexLine::sizeField_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("plain") << "1572864" << qint64(1572864);
+    QTest::newRow("beyond 32 bits") << "3221225472" << qint64(3221225472LL);
+    QTest::newRow("not a number") << "12ab" << qint64(0);
+    QTest::newRow("negative") << "-5" << qint64(0);
+    QTest::newRow("larger than any file") << "9223372036854775807" << qint64(0);
+    QTest::newRow("overflowing 64 bits") << "99999999999999999999" << qint64(0);
+}
+
+void TestIndexLine::sizeField()
+{
+    QFETCH(QString, field);
+    QFETCH(qint64, size);
+    QCOMPARE(IndexLine::sizeOf(field), size);
 }
 
 VIREO_TEST_MAIN(TestIndexLine)
