@@ -50,6 +50,9 @@ MainWindow::MainWindow(QWidget *parent)
     for (int column = 0; column < 7; ++column)
         ui->tableWidget->setColumnWidth(column, columnWidths[column]);
     ui->tableWidget->hideColumn(6);
+    // Every message is one line: without this the list measures all its lines again for each
+    // new one, which an update of thousands of files turns into minutes.
+    ui->listWidget->setUniformItemSizes(true);
 
     ui->curPathLabel->setText(removeCslSpecifiedPathIfNeeded(targetFolder));
     ui->progressBar->setValue(0);

@@ -23,8 +23,9 @@
 namespace {
 
 const auto DestinationAttribute = static_cast<QNetworkRequest::Attribute>(32766);
-// Checksumming a large collection lets the window repaint and react at about this interval.
-const qint64 EventProcessingIntervalMs = 30;
+// Checksumming a large collection lets the window repaint and react at about this interval;
+// more often costs measurable time in repainting the table.
+const qint64 EventProcessingIntervalMs = 100;
 
 } // namespace
 

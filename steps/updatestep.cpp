@@ -25,6 +25,7 @@ const char BackupSuffix[] = ".backup";
 const char PluginFolderMarker[] = "X-IvAp Resources";
 // Bounds what a reply holds in memory; the rest waits in the socket until it is written out.
 const qint64 ReadBufferSize = 1024 * 1024;
+const qint64 ProgressIntervalMs = 50;
 
 // Moves `from` over `to`, replacing an existing file in one step, so that readers see either the
 // previous or the new version and never a half-written one.
@@ -96,6 +97,7 @@ void UpdateStep::StartUpdate(QVector<PackageEntry> candidates, IndexStep *indexS
     removedCount = 0;
     failedCount = 0;
     currentIndex = 0;
+    cancelRequested = false;
     entries = selectedDownloads(candidates);
     InitProgBar(0, 1, 0, 1);
     if (targetFolder.contains(QLatin1String(PluginFolderMarker)))
@@ -219,7 +221,7 @@ void UpdateStep::httpRequestFinished(QNetworkReply *inReply)
 {
     inReply->deleteLater();
     const PackageEntry entry = entries.value(currentIndex);
-    if (writeError.isEmpty() && RequestPolicy::wasCancelled(inReply)) {
+    if (cancelRequested || (writeError.isEmpty() && RequestPolicy::wasCancelled(inReply))) {
         discardDownload();
         return;
     }
@@ -273,7 +275,7 @@ bool UpdateStep::placeDownload(const PackageEntry &entry)
 
 bool UpdateStep::matchesIndex(const PackageEntry &entry)
 {
-    const qint64 listedSize = entry.fields.value(2).toLongLong();
+    const qint64 listedSize = IndexLine::sizeOf(entry.fields.value(2));
     if (receivedBytes != listedSize) {
         SetMessage(tr("Error: The downloaded file <%1> has %2 bytes, the index lists %3.")
                        .arg(currentPath)
@@ -322,6 +324,11 @@ void UpdateStep::updateDataReadProgress(qint64 bytesRead, qint64 totalBytes)
 {
     downloadReceived = bytesRead;
     downloadTotal = totalBytes;
+    // The bar repaints at once on every change; a few times a second is all the eye can use.
+    const bool finished = downloadTotal >= 0 && downloadReceived >= downloadTotal;
+    if (!finished && progressShown.isValid() && progressShown.elapsed() < ProgressIntervalMs)
+        return;
+    progressShown.start();
     // An unknown total (-1) shows as a busy bar.
     ui->progressBar->setMaximum(int(qBound(qint64(0), downloadTotal, qint64(INT_MAX))));
     ui->progressBar->setValue(int(qBound(qint64(0), downloadReceived, qint64(INT_MAX))));
@@ -330,6 +337,7 @@ void UpdateStep::updateDataReadProgress(qint64 bytesRead, qint64 totalBytes)
 void UpdateStep::CancelSlot()
 {
     SetMessage(tr("The operation has been canceled by user!"));
+    cancelRequested = true;
     emit cancelDownloading();
     ui->CancelButton->setEnabled(false);
     ui->PrevButton->setEnabled(false);

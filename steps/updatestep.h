@@ -2,6 +2,7 @@
 
 #include "basesteps.h"
 
+#include <QElapsedTimer>
 #include <memory>
 
 class IndexStep;
@@ -63,4 +64,8 @@ private:
     std::unique_ptr<Md5Digest> receivedDigest;
     qint64 receivedBytes = 0;
     QString writeError;
+    QElapsedTimer progressShown;
+    // Set by "Cancel": whatever the reply in flight then reports, the run is over. A reply that
+    // has already reported an error when it is aborted keeps that error, not the cancel.
+    bool cancelRequested = false;
 };

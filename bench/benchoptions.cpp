@@ -1,0 +1,38 @@
+#include "benchoptions.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+
+#include <cstdio>
+
+std::optional<BenchOptions> BenchOptions::parse(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Runs the Vireo-Updater main window through an index run (and, with --update, an update "
+        "of every package) and prints wall times and the peak resident memory as key=value lines."));
+    parser.addHelpOption();
+    const QCommandLineOption server(QStringLiteral("server"), QStringLiteral("Base address of the package server."),
+                                    QStringLiteral("url"));
+    const QCommandLineOption target(QStringLiteral("target"), QStringLiteral("Target folder of the collection."),
+                                    QStringLiteral("folder"));
+    const QCommandLineOption update(QStringLiteral("update"),
+                                    QStringLiteral("Select every package and update it after the index run."));
+    const QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Time allowed for each run."),
+                                     QStringLiteral("seconds"), QStringLiteral("600"));
+    parser.addOptions({server, target, update, timeout});
+    parser.process(arguments);
+
+    if (!parser.isSet(server) || !parser.isSet(target)) {
+        std::fputs(qPrintable(parser.helpText()), stderr);
+        return std::nullopt;
+    }
+    BenchOptions options;
+    options.serverBase = parser.value(server);
+    if (!options.serverBase.endsWith(QLatin1Char('/')))
+        options.serverBase += QLatin1Char('/');
+    options.targetFolder = QDir(parser.value(target)).absolutePath();
+    options.update = parser.isSet(update);
+    options.timeout = std::chrono::seconds(parser.value(timeout).toInt());
+    return options;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <optional>
+
+// What one benchmark process is asked to do.
+struct BenchOptions
+{
+    QString serverBase;   // base address of the package server, ending in "/"
+    QString targetFolder; // the installed collection to check or to update
+    bool update = false;  // after the index run, select every package and update it
+    std::chrono::milliseconds timeout{std::chrono::minutes(10)}; // for each run
+
+    // Reads the command line; prints the usage and gives nothing when it is incomplete.
+    static std::optional<BenchOptions> parse(const QStringList &arguments);
+};

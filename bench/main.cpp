@@ -1,0 +1,90 @@
+// vireo-bench: times the real main window's index and update runs on the offscreen platform.
+// Output is one "key=value" line per figure, for run-bench.sh to read.
+
+#include "benchoptions.h"
+#include "peakmemory.h"
+#include "throwawayprofile.h"
+#include "windowdriver.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <QTextStream>
+
+namespace {
+
+const QString IndexFailed = QStringLiteral("Cannot get indexing successfully done!");
+const QStringList IndexEnds{QStringLiteral("Congratulations!"), QStringLiteral("To make all the packages"),
+                            IndexFailed};
+const QString UpdateDone = QStringLiteral("Updating process is successfully done!");
+const QStringList UpdateEnds{UpdateDone, QStringLiteral("Warning: Updating process is NOT done!")};
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QString firstStartingWith(const QStringList &messages, const QStringList &prefixes)
+{
+    for (const QString &message : messages)
+        for (const QString &prefix : prefixes)
+            if (message.startsWith(prefix))
+                return message;
+    return QString();
+}
+
+// Prints the figures of one run; gives its final report line, empty when it did not end.
+QString report(const QString &run, const RunOutcome &outcome, const QStringList &ends)
+{
+    const QStringList errors = outcome.messages.filter(QRegularExpression(QStringLiteral("^Error")));
+    const QString result = outcome.ended ? firstStartingWith(outcome.messages, ends) : QString();
+    out() << run << ".ended=" << (outcome.ended ? "yes" : "no") << '\n'
+          << run << ".seconds=" << QString::number(outcome.seconds, 'f', 3) << '\n'
+          << run << ".result=" << result << '\n'
+          << run << ".errors=" << errors.size() << '\n'
+          << run << ".first_error=" << errors.value(0) << '\n'
+          << run << ".peak_rss_kib=" << PeakMemory::residentHighWaterKib() << '\n';
+    out().flush();
+    return result;
+}
+
+bool indexSucceeded(const QString &run, const RunOutcome &outcome, int rows)
+{
+    out() << run << ".rows=" << rows << '\n';
+    const QString result = report(run, outcome, IndexEnds);
+    return !result.isEmpty() && result != IndexFailed;
+}
+
+bool updateSucceeded(const RunOutcome &outcome)
+{
+    return report(QStringLiteral("update"), outcome, UpdateEnds) == UpdateDone;
+}
+
+bool runBenchmark(const BenchOptions &options)
+{
+    WindowDriver driver(options.serverBase, options.targetFolder);
+    if (!indexSucceeded(QStringLiteral("index"), driver.index(options.timeout), driver.packageRows()))
+        return false;
+    if (!options.update)
+        return true;
+    // A user presses "Update" once the table is complete, information column included.
+    driver.waitForPackageInfo(options.timeout);
+    const bool updated = updateSucceeded(driver.update(options.timeout));
+    const bool indexed =
+        indexSucceeded(QStringLiteral("reindex"), driver.followingIndex(options.timeout), driver.packageRows());
+    return updated && indexed;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const ThrowAwayProfile profile;
+    if (!profile.isValid())
+        return 2;
+    QApplication app(argc, argv);
+    const std::optional<BenchOptions> options = BenchOptions::parse(app.arguments());
+    if (!options)
+        return 2;
+    return runBenchmark(*options) ? 0 : 1;
+}
