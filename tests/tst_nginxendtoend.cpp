@@ -29,6 +29,7 @@
     } while (false)
 
 using CollectionFixture::readFile;
+using CollectionFixture::snapshot;
 using CollectionFixture::writeFile;
 
 namespace {
@@ -79,18 +80,6 @@ QStringList listedFiles(const QByteArray &index)
             paths << nonEmpty[1];
     }
     return paths;
-}
-
-// Every file below `folder`, hidden ones included, with its content, by relative path.
-QMap<QString, QByteArray> snapshot(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path), readFile(path));
-    }
-    return files;
 }
 
 QString describe(const QList<NginxServer::Request> &requests)

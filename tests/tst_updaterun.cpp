@@ -38,18 +38,6 @@ QString removed(int count)
     return QStringLiteral("Cleanup procedure done. Removed %1 files.").arg(count);
 }
 
-// Every regular file below `folder` with its content, by relative path.
-QMap<QString, QByteArray> snapshot(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path), readFile(path));
-    }
-    return files;
-}
-
 QStringList partFiles(const QString &folder)
 {
     QStringList parts;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,8 @@ QString md5Of(const QByteArray &content);
 // Writes `content` to `path`, making the folders above it.
 bool writeFile(const QString &path, const QByteArray &content);
 QByteArray readFile(const QString &path);
+// Every file below `folder`, hidden ones included, with its content, by relative path.
+QMap<QString, QByteArray> snapshot(const QString &folder);
 
 // "0%<text>\n"
 QByteArray headerLine(const QByteArray &text = "Vireo test index");
