@@ -125,6 +125,9 @@ void IndexStep::httpRequestFinished(QNetworkReply *inReply)
 {
     inReply->deleteLater();
     auto *destination = inReply->request().attribute(DestinationAttribute).value<QFile *>();
+    // A reply of an earlier run names a file object that a newer run has replaced and deleted.
+    if (destination != indexFile && destination != deleteIndexFile)
+        return;
     if (!RequestPolicy::succeeded(inReply)) {
         if (RequestPolicy::timedOut(inReply))
             SetMessage(tr("Error: No data arrived from <%1> for %2 seconds.")
@@ -135,15 +138,13 @@ void IndexStep::httpRequestFinished(QNetworkReply *inReply)
         return;
     }
     const QByteArray body = inReply->readAll();
-    if (destination) {
-        const bool written = destination->write(body) == body.size();
-        destination->close();
-        if (!written) {
-            SetMessage(tr("Error: Cannot write file: <%1>; Reason: %2")
-                           .arg(destination->fileName(), destination->errorString()));
-            EndIndex(0);
-            return;
-        }
+    const bool written = destination->write(body) == body.size();
+    destination->close();
+    if (!written) {
+        SetMessage(tr("Error: Cannot write file: <%1>; Reason: %2")
+                       .arg(destination->fileName(), destination->errorString()));
+        EndIndex(0);
+        return;
     }
     if (pendingDownloads-- < 2)
         ParseIndexFiles();
