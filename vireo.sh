@@ -11,7 +11,7 @@ build_root="${VIREO_BUILD_DIR:-$here/build}"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
 packages=(build-essential cmake ninja-build pkg-config libssl-dev openssl
-          qtbase5-dev qttools5-dev-tools qt6-base-dev libgl-dev
+          qtbase5-dev qttools5-dev-tools qt6-base-dev libqt6opengl6-dev libgl-dev
           clang libclang-rt-14-dev llvm
           nginx-light xvfb xauth curl python3)
 
