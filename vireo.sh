@@ -52,6 +52,7 @@ run_sanitized_tests() {
     ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:abort_on_error=0:halt_on_error=1" \
     LSAN_OPTIONS="suppressions=$here/tests/sanitizers/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+    QTEST_FUNCTION_TIMEOUT=1800000 \
         run_tests "$folder"
 }
 
