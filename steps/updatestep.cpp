@@ -324,9 +324,9 @@ void UpdateStep::updateDataReadProgress(qint64 bytesRead, qint64 totalBytes)
 {
     downloadReceived = bytesRead;
     downloadTotal = totalBytes;
-    // The bar repaints at once on every change; a few times a second is all the eye can use.
-    const bool finished = downloadTotal >= 0 && downloadReceived >= downloadTotal;
-    if (!finished && progressShown.isValid() && progressShown.elapsed() < ProgressIntervalMs)
+    // The bar repaints at once on every change, which for thousands of small files costs more
+    // than their download; a few times a second is all the eye can use.
+    if (progressShown.isValid() && progressShown.elapsed() < ProgressIntervalMs)
         return;
     progressShown.start();
     // An unknown total (-1) shows as a busy bar.
