@@ -1,8 +1,10 @@
 #include "basesteps.h"
 
+#include "requestpolicy.h"
 #include "settingskeys.h"
 #include "ui_mainwindow.h"
 
+#include <QNetworkReply>
 #include <QSettings>
 
 BaseSteps::BaseSteps(QWidget *parent, Ui::MainWindow *ui)
@@ -37,4 +39,13 @@ void BaseSteps::StepProgBar()
 void BaseSteps::SetValProgBar(int value)
 {
     ui->progressBar->setValue(value);
+}
+
+void BaseSteps::reportFailedDownload(const QNetworkReply *reply)
+{
+    if (RequestPolicy::timedOut(reply))
+        SetMessage(tr("Error: No data arrived from <%1> for %2 seconds.")
+                       .arg(reply->url().toString())
+                       .arg(RequestPolicy::transferTimeout().count() / 1000.0));
+    SetMessage(tr("Error : %1.").arg(RequestPolicy::statusText(reply)));
 }

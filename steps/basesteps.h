@@ -5,6 +5,8 @@
 #include <QVector>
 #include <QWidget>
 
+class QNetworkReply;
+
 namespace Ui {
 class MainWindow;
 }
@@ -36,6 +38,10 @@ public:
     void SetValProgBar(int value);
 
 protected:
+    // "Error : <status code> - <reason phrase>.", preceded by a line of its own when the reply
+    // was given up because the server sent nothing for the transfer timeout.
+    void reportFailedDownload(const QNetworkReply *reply);
+
     QWidget *parentWidget;
     Ui::MainWindow *ui;
     QString separator;

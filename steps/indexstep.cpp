@@ -129,11 +129,7 @@ void IndexStep::httpRequestFinished(QNetworkReply *inReply)
     if (destination != indexFile && destination != deleteIndexFile)
         return;
     if (!RequestPolicy::succeeded(inReply)) {
-        if (RequestPolicy::timedOut(inReply))
-            SetMessage(tr("Error: No data arrived from <%1> for %2 seconds.")
-                           .arg(inReply->url().toString())
-                           .arg(RequestPolicy::transferTimeout().count() / 1000.0));
-        SetMessage(tr("Error : %1.").arg(RequestPolicy::statusText(inReply)));
+        reportFailedDownload(inReply);
         EndIndex(0);
         return;
     }

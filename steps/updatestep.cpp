@@ -232,11 +232,7 @@ void UpdateStep::httpRequestFinished(QNetworkReply *inReply)
         restorePluginBackup();
     } else if (!RequestPolicy::succeeded(inReply)) {
         ++failedCount;
-        if (RequestPolicy::timedOut(inReply))
-            SetMessage(tr("Error: No data arrived from <%1> for %2 seconds.")
-                           .arg(inReply->url().toString())
-                           .arg(RequestPolicy::transferTimeout().count() / 1000.0));
-        SetMessage(tr("Error : %1.").arg(RequestPolicy::statusText(inReply)));
+        reportFailedDownload(inReply);
         discardDownload();
         restorePluginBackup();
     } else {
