@@ -1,5 +1,7 @@
 #pragma once
 
+#include "packageentry.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -18,16 +20,8 @@ class BaseSteps : public QWidget
     Q_OBJECT
 
 public:
-    // One data line of an index file with the result of examining the installed file.
-    struct PackageEntry
-    {
-        int id = 0;
-        QStringList fields;
-        int state = -999;
-        // Marks the plugin's own data files of an update run, so that a package that happens
-        // to have the number 100 stays an ordinary package.
-        bool pluginDataFile = false;
-    };
+    // The record type lives in the GUI-free engine; the steps know it by its nested name.
+    using PackageEntry = ::PackageEntry;
 
     BaseSteps(QWidget *parent, Ui::MainWindow *ui);
     ~BaseSteps() override;

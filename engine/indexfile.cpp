@@ -23,9 +23,9 @@ bool isKind(const QStringList &fields, const char *kind)
 
 } // namespace
 
-QVector<BaseSteps::PackageEntry> IndexFile::readDeleteEntries(QIODevice &device)
+QVector<PackageEntry> IndexFile::readDeleteEntries(QIODevice &device)
 {
-    QVector<BaseSteps::PackageEntry> records;
+    QVector<PackageEntry> records;
     while (!device.atEnd()) {
         const QString line = IndexLine::decode(device.readLine());
         if (IndexLine::kindOf(line) != IndexLine::Kind::Data)
@@ -33,7 +33,7 @@ QVector<BaseSteps::PackageEntry> IndexFile::readDeleteEntries(QIODevice &device)
         const QStringList fields = IndexLine::split(line);
         if (fields.size() < 2)
             continue;
-        BaseSteps::PackageEntry record;
+        PackageEntry record;
         record.id = fields.first().toInt();
         record.fields = fields;
         record.state = PackageCode::NotExamined;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "basesteps.h"
+#include "packageentry.h"
 
 #include <QStringList>
 #include <QVector>
@@ -14,7 +14,7 @@ namespace IndexFile {
 
 // One record per delete-index data line with at least two fields: the number, the fields, not
 // examined.
-QVector<BaseSteps::PackageEntry> readDeleteEntries(QIODevice &device);
+QVector<PackageEntry> readDeleteEntries(QIODevice &device);
 
 enum class Format { Valid, WrongFirstLine };
 
