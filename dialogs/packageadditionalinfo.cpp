@@ -37,7 +37,7 @@ PackageAdditionalInfo::PackageAdditionalInfo(QWidget *parent, Ui::MainWindow *ma
     : QDialog(parent)
     , ui(new Ui_PackageAdditionalInfo)
     , mainUi(mainUi)
-    , manager(new QNetworkAccessManager(this))
+    , manager(RequestPolicy::makeManager(this))
     , linkOpener([](const QUrl &url) { QDesktopServices::openUrl(url); })
 {
     ui->setupUi(this);

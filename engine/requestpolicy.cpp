@@ -2,12 +2,18 @@
 
 #include "transferwatchdog.h"
 
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 
 namespace {
 std::chrono::milliseconds currentTimeout{30000};
 const int MaximumRedirects = 10;
 } // namespace
+
+QNetworkAccessManager *RequestPolicy::makeManager(QObject *parent)
+{
+    return new QNetworkAccessManager(parent);
+}
 
 QNetworkRequest RequestPolicy::prepare(const QUrl &url)
 {

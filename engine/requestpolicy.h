@@ -4,11 +4,17 @@
 #include <QString>
 #include <chrono>
 
+class QNetworkAccessManager;
 class QNetworkReply;
+class QObject;
 
 // The one place that decides how every request of the program is made and how its answer is
 // judged: redirects, the transfer timeout, and what counts as success.
 namespace RequestPolicy {
+
+// Every network access manager of the program is made here, so that proxies, TLS and
+// credentials are set up alike for all of them, whatever thread they live on.
+QNetworkAccessManager *makeManager(QObject *parent = nullptr);
 
 // A GET request for `url`: follows redirects that are no less safe than the original request and
 // is given up when no data arrives for the transfer timeout (see watch()).

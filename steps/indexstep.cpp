@@ -30,7 +30,7 @@ const qint64 EventProcessingIntervalMs = 100;
 } // namespace
 
 IndexStep::IndexStep(QWidget *parent, Ui::MainWindow *ui, PackageAdditionalInfo *infoDialog)
-    : BaseSteps(parent, ui), infoDialog(infoDialog), manager(new QNetworkAccessManager(this))
+    : BaseSteps(parent, ui), infoDialog(infoDialog), manager(RequestPolicy::makeManager(this))
 {
     qRegisterMetaType<QFile *>();
     connect(manager, &QNetworkAccessManager::finished, this, &IndexStep::httpRequestFinished);
@@ -76,6 +76,11 @@ void IndexStep::StartIndex()
     connect(index, &QNetworkReply::downloadProgress, this, &IndexStep::indexDonwloadProgress);
     QNetworkReply *deleteIndex = requestIndex(deleteIndexUrl, deleteIndexFile);
     connect(deleteIndex, &QNetworkReply::downloadProgress, this, &IndexStep::delIndexDonwloadProgress);
+}
+
+void IndexStep::StartVerifiedIndex()
+{
+    StartIndex();
 }
 
 QNetworkReply *IndexStep::requestIndex(const QString &url, QFile *destination)

@@ -22,6 +22,8 @@ public:
     ~IndexStep() override;
 
     void StartIndex();
+    // An index run that trusts nothing remembered from earlier runs and examines every file.
+    void StartVerifiedIndex();
     bool createIndexFile(const QString &path, QFile **member);
     QString getIndexFilePath();
     QString getIndexForDelFilePath();

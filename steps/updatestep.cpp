@@ -55,7 +55,7 @@ bool copyOver(const QString &from, const QString &to)
 } // namespace
 
 UpdateStep::UpdateStep(QWidget *parent, Ui::MainWindow *ui)
-    : BaseSteps(parent, ui), manager(new QNetworkAccessManager(this)),
+    : BaseSteps(parent, ui), manager(RequestPolicy::makeManager(this)),
       receivedDigest(std::make_unique<Md5Digest>())
 {
     connect(manager, &QNetworkAccessManager::finished, this, &UpdateStep::httpRequestFinished);
