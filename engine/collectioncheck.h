@@ -1,0 +1,85 @@
+#pragma once
+
+#include "checkedpackage.h"
+#include "indexfile.h"
+#include "packageentry.h"
+#include "statcache.h"
+
+#include <QObject>
+#include <QString>
+#include <QVector>
+#include <atomic>
+#include <memory>
+
+// Checks an installed collection against the local copy of the index file, off the calling
+// thread: reads the index, examines every file of every package (exists, size, MD5) on a pool of
+// worker threads, trusting the stat cache where it may, and writes the refreshed cache. Results
+// come in index-file order whatever order the threads finish in, identical to a check of one
+// file after another.
+//
+// Lives on the thread that starts it (it needs that thread's event loop only to deliver
+// finished()); progress() may be read from any thread at any time.
+class CollectionCheck : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class CacheUse { Trust, Ignore };
+
+    struct Options
+    {
+        QString indexPath;
+        QString targetFolder;
+        QString cacheFolder = StatCache::defaultFolder();
+        // Ignore: every file is hashed and the cache refreshed from what was read.
+        CacheUse cacheUse = CacheUse::Trust;
+        int threads = defaultThreadCount();
+    };
+
+    struct Outcome
+    {
+        IndexFile::Format format = IndexFile::Format::Valid;
+        bool cancelled = false;
+        QVector<CheckedPackage> packages; // in index-file order; row number = position
+        QVector<PackageEntry> entries;    // one per examined file line, in index-file order
+        qint64 listedBytes = 0;
+        qint64 upToDateBytes = 0;
+        int hashedFiles = 0;  // read in full for their MD5
+        int trustedFiles = 0; // MD5 taken from the cache
+    };
+
+    struct Progress
+    {
+        qint64 examinedBytes = 0;
+        qint64 bytesToExamine = 0;
+    };
+
+    explicit CollectionCheck(QObject *parent = nullptr);
+    // Cancels a running check and waits for its threads, which stop within one read.
+    ~CollectionCheck() override;
+
+    // The number of checker threads: one per processor, at most eight.
+    static int defaultThreadCount();
+    // Files whose content any check of this process has read, for tests and benchmarks.
+    static quint64 filesHashedInProcess();
+
+    // Starts a check; finished() follows once it has ended, also when cancelled. A check still
+    // running is cancelled and waited for first.
+    void start(const Options &options);
+    // Returns at once: outstanding work is dropped, what was verified goes into the cache, and
+    // finished() follows with `cancelled` set.
+    void cancel();
+    bool isRunning() const;
+    Progress progress() const;
+    // Valid after finished(); taking it leaves an empty outcome behind.
+    Outcome takeOutcome();
+
+signals:
+    void finished();
+
+private:
+    struct Run;
+    void waitForRun();
+
+    std::unique_ptr<Run> run;
+};
