@@ -1,18 +1,96 @@
 #include "requestpolicy.h"
 
+#include "proxyauthenticator.h"
 #include "transferwatchdog.h"
 
+#include <QAuthenticator>
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkProxyFactory>
 #include <QNetworkReply>
+#include <QSslError>
+
+#include <mutex>
 
 namespace {
 std::chrono::milliseconds currentTimeout{30000};
 const int MaximumRedirects = 10;
+
+// Kept on the reply by the manager's sslErrors handler: the host that failed the check and what
+// was wrong with its certificate.
+const char TlsHostProperty[] = "vireoTlsHost";
+const char TlsErrorsProperty[] = "vireoTlsErrors";
+
+// The failure texts are the steps' reports; their translation context stays theirs.
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("BaseSteps", text);
+}
+
+void useSystemProxies()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { QNetworkProxyFactory::setUseSystemConfiguration(true); });
+}
+
+void keepTlsErrors(QNetworkReply *reply, const QList<QSslError> &errors)
+{
+    QStringList texts;
+    for (const QSslError &error : errors)
+        texts << error.errorString();
+    reply->setProperty(TlsHostProperty, reply->url().host());
+    reply->setProperty(TlsErrorsProperty, texts);
+}
+
+bool isProxyError(QNetworkReply::NetworkError error)
+{
+    return error >= QNetworkReply::ProxyConnectionRefusedError && error <= QNetworkReply::UnknownProxyError;
+}
+
+QNetworkProxy proxyUsedFor(const QNetworkReply *reply)
+{
+    const QNetworkAccessManager *manager = reply->manager();
+    if (manager && manager->proxy().type() != QNetworkProxy::DefaultProxy)
+        return manager->proxy();
+    const QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(reply->url()));
+    return proxies.isEmpty() ? QNetworkProxy() : proxies.first();
+}
+
+QString timeoutLine(const QNetworkReply *reply)
+{
+    return translated("Error: No data arrived from <%1> for %2 seconds.")
+        .arg(reply->url().toString())
+        .arg(RequestPolicy::transferTimeout().count() / 1000.0);
+}
+
+QString tlsLine(const QNetworkReply *reply)
+{
+    const QStringList errors = reply->property(TlsErrorsProperty).toStringList();
+    const QString host = errors.isEmpty() ? reply->url().host() : reply->property(TlsHostProperty).toString();
+    // A handshake can fail without a certificate verdict (no common protocol, for one); then
+    // the network layer's own text is all there is.
+    const QString reason = errors.isEmpty() ? reply->errorString() : errors.join(QStringLiteral("; "));
+    return translated("Error: The connection to %1 is not secure: %2.").arg(host, reason);
+}
+
+QString proxyLine(const QNetworkReply *reply)
+{
+    return translated("Error: The proxy <%1> could not be used: %2.")
+        .arg(ProxyAuthenticator::nameOf(proxyUsedFor(reply)), reply->errorString());
+}
 } // namespace
 
 QNetworkAccessManager *RequestPolicy::makeManager(QObject *parent)
 {
-    return new QNetworkAccessManager(parent);
+    useSystemProxies();
+    auto *manager = new QNetworkAccessManager(parent);
+    // Direct connections: both handlers must have done their work before the signal returns,
+    // the credentials to be used at all and the errors to be there when the reply finishes.
+    QObject::connect(manager, &QNetworkAccessManager::sslErrors, manager, &keepTlsErrors, Qt::DirectConnection);
+    QObject::connect(manager, &QNetworkAccessManager::proxyAuthenticationRequired, manager,
+                     &ProxyAuthenticator::authenticate, Qt::DirectConnection);
+    return manager;
 }
 
 QNetworkRequest RequestPolicy::prepare(const QUrl &url)
@@ -63,4 +141,22 @@ QString RequestPolicy::statusText(const QNetworkReply *reply)
     const QString reason =
         QString::fromUtf8(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
     return QString::number(status) + QStringLiteral(" - ") + reason;
+}
+
+QStringList RequestPolicy::failureLines(const QNetworkReply *reply)
+{
+    QStringList lines;
+    if (timedOut(reply))
+        lines << timeoutLine(reply);
+    if (reply->error() == QNetworkReply::SslHandshakeFailedError)
+        lines << tlsLine(reply);
+    if (isProxyError(reply->error()))
+        lines << proxyLine(reply);
+    lines << translated("Error : %1.").arg(statusText(reply));
+    return lines;
+}
+
+void RequestPolicy::setProxyCredentialsProvider(ProxyCredentialsProvider provider)
+{
+    ProxyAuthenticator::setProvider(std::move(provider));
 }

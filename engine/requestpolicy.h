@@ -2,18 +2,23 @@
 
 #include <QNetworkRequest>
 #include <QString>
+#include <QStringList>
 #include <chrono>
+#include <functional>
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
 class QObject;
 
 // The one place that decides how every request of the program is made and how its answer is
-// judged: redirects, the transfer timeout, and what counts as success.
+// judged: redirects, the transfer timeout, proxies, TLS, and what counts as success.
 namespace RequestPolicy {
 
 // Every network access manager of the program is made here, so that proxies, TLS and
-// credentials are set up alike for all of them, whatever thread they live on.
+// credentials are set up alike for all of them, whatever thread they live on: the system's proxy
+// configuration is used, a proxy that asks for credentials gets them from the provider below,
+// and the TLS errors of a reply are kept for failureLines().
 QNetworkAccessManager *makeManager(QObject *parent = nullptr);
 
 // A GET request for `url`: follows redirects that are no less safe than the original request and
@@ -31,7 +36,7 @@ void setTransferTimeout(std::chrono::milliseconds timeout);
 // is a 2xx one: a redirect that was not followed is no file.
 bool succeeded(const QNetworkReply *reply);
 
-// True when the reply ended because someone called abort() on it, not because it stalled.
+// True when the reply was cancelled by someone calling abort() on it, not because it stalled.
 bool wasCancelled(const QNetworkReply *reply);
 
 // True when the reply was given up because no data arrived for the transfer timeout.
@@ -39,5 +44,24 @@ bool timedOut(const QNetworkReply *reply);
 
 // "<status code> - <reason phrase>" of the final answer; "0 - " when there was no HTTP answer.
 QString statusText(const QNetworkReply *reply);
+
+// The lines to report for a failed download, in order: why no data came (the transfer timeout,
+// an insecure connection, a proxy that could not be used), when known, and last the
+// "Error : <status code> - <reason phrase>." line. Safe to call on any thread.
+QStringList failureLines(const QNetworkReply *reply);
+
+struct ProxyCredentials
+{
+    QString user;
+    QString password;
+};
+
+// Asked for the credentials of a proxy ("host:port") that wants them; no value means the user
+// declined, and the request then fails with the proxy line. It always runs on the thread of the
+// application object, also for managers on worker threads (which wait for the answer), so it
+// may show a dialog. Given credentials are kept in memory for the rest of the session, never
+// stored. An empty provider (the default) declines every proxy.
+using ProxyCredentialsProvider = std::function<std::optional<ProxyCredentials>(const QString &proxy)>;
+void setProxyCredentialsProvider(ProxyCredentialsProvider provider);
 
 } // namespace RequestPolicy

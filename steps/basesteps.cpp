@@ -4,7 +4,6 @@
 #include "settingskeys.h"
 #include "ui_mainwindow.h"
 
-#include <QNetworkReply>
 #include <QSettings>
 
 BaseSteps::BaseSteps(QWidget *parent, Ui::MainWindow *ui)
@@ -43,9 +42,6 @@ void BaseSteps::SetValProgBar(int value)
 
 void BaseSteps::reportFailedDownload(const QNetworkReply *reply)
 {
-    if (RequestPolicy::timedOut(reply))
-        SetMessage(tr("Error: No data arrived from <%1> for %2 seconds.")
-                       .arg(reply->url().toString())
-                       .arg(RequestPolicy::transferTimeout().count() / 1000.0));
-    SetMessage(tr("Error : %1.").arg(RequestPolicy::statusText(reply)));
+    for (const QString &line : RequestPolicy::failureLines(reply))
+        SetMessage(line);
 }
