@@ -15,7 +15,7 @@ struct SessionState
 {
     QMutex mutex;
     RequestPolicy::ProxyCredentialsProvider provider;
-    QHash<QString, RequestPolicy::ProxyCredentials> known;
+    QHash<QString, RequestPolicy::ProxyLogin> known;
 };
 
 SessionState &session()
@@ -41,7 +41,7 @@ QString ProxyAuthenticator::nameOf(const QNetworkProxy &proxy)
 void ProxyAuthenticator::authenticate(const QNetworkProxy &proxy, QAuthenticator *authenticator)
 {
     const QString name = nameOf(proxy);
-    std::optional<RequestPolicy::ProxyCredentials> credentials;
+    std::optional<RequestPolicy::ProxyLogin> credentials;
     {
         QMutexLocker lock(&session().mutex);
         const auto known = session().known.constFind(name);
@@ -62,7 +62,7 @@ void ProxyAuthenticator::authenticate(const QNetworkProxy &proxy, QAuthenticator
     authenticator->setPassword(credentials->password);
 }
 
-std::optional<RequestPolicy::ProxyCredentials> ProxyAuthenticator::ask(const QString &proxy)
+std::optional<RequestPolicy::ProxyLogin> ProxyAuthenticator::ask(const QString &proxy)
 {
     RequestPolicy::ProxyCredentialsProvider provider;
     {
@@ -76,7 +76,7 @@ std::optional<RequestPolicy::ProxyCredentials> ProxyAuthenticator::ask(const QSt
         return provider(proxy);
     // A worker's manager waits for the answer: the provider may show a dialog, which only the
     // application's thread can.
-    std::optional<RequestPolicy::ProxyCredentials> answer;
+    std::optional<RequestPolicy::ProxyLogin> answer;
     QMetaObject::invokeMethod(
         application, [&] { answer = provider(proxy); }, Qt::BlockingQueuedConnection);
     return answer;

@@ -22,5 +22,5 @@ public:
     static QString nameOf(const QNetworkProxy &proxy);
 
 private:
-    static std::optional<RequestPolicy::ProxyCredentials> ask(const QString &proxy);
+    static std::optional<RequestPolicy::ProxyLogin> ask(const QString &proxy);
 };

@@ -1,6 +1,7 @@
 #include "requestpolicy.h"
 
 #include "proxyauthenticator.h"
+#include "proxyfactory.h"
 #include "transferwatchdog.h"
 
 #include <QAuthenticator>
@@ -31,7 +32,8 @@ QString translated(const char *text)
 void useSystemProxies()
 {
     static std::once_flag once;
-    std::call_once(once, [] { QNetworkProxyFactory::setUseSystemConfiguration(true); });
+    // Qt takes the factory over and deletes it when another one is set.
+    std::call_once(once, [] { QNetworkProxyFactory::setApplicationProxyFactory(new ProxyFactory); });
 }
 
 void keepTlsErrors(QNetworkReply *reply, const QList<QSslError> &errors)

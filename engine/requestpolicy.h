@@ -50,7 +50,7 @@ QString statusText(const QNetworkReply *reply);
 // "Error : <status code> - <reason phrase>." line. Safe to call on any thread.
 QStringList failureLines(const QNetworkReply *reply);
 
-struct ProxyCredentials
+struct ProxyLogin
 {
     QString user;
     QString password;
@@ -61,7 +61,7 @@ struct ProxyCredentials
 // application object, also for managers on worker threads (which wait for the answer), so it
 // may show a dialog. Given credentials are kept in memory for the rest of the session, never
 // stored. An empty provider (the default) declines every proxy.
-using ProxyCredentialsProvider = std::function<std::optional<ProxyCredentials>(const QString &proxy)>;
+using ProxyCredentialsProvider = std::function<std::optional<ProxyLogin>(const QString &proxy)>;
 void setProxyCredentialsProvider(ProxyCredentialsProvider provider);
 
 } // namespace RequestPolicy
