@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -93,6 +94,46 @@ bool publish(const QString &folder, const QString &previous = QString(), int thr
     return publish(publisher, folder, previous, threads);
 }
 
+// Rights the tests hand out by number: what each is for is clearer in octal.
+bool setMode(const QString &path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// The tree below `root` open to everyone, so that a test running as root can publish it with
+// the rights of an ordinary user, and that user can replace the index files.
+void openToEveryone(const QString &root)
+{
+    QVERIFY(setMode(root, 0777));
+    QDirIterator folders(root, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (folders.hasNext())
+        QVERIFY(setMode(folders.next(), 0777));
+}
+
+// A command line that runs `program` as an ordinary user when the test runs as root, since
+// root reads everything whatever its rights.
+QStringList asOrdinaryUser(const QStringList &program)
+{
+    if (::geteuid() != 0)
+        return program;
+    return QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(UnprivilegedUser),
+                       QStringLiteral("--regid=%1").arg(UnprivilegedUser),
+                       QStringLiteral("--clear-groups")}
+           + program;
+}
+
+QStringList filePathsListedIn(const QByteArray &index)
+{
+    QStringList paths;
+    for (const QByteArray &line : index.split('\n')) {
+        const QStringList fields = IndexLine::split(QString::fromUtf8(line));
+        if (fields.size() > 1 && fields.at(0) == IndexLine::FileKind)
+            paths << fields.at(1);
+    }
+    return paths;
+}
+
 QStringList topLevelEntries(const QString &root)
 {
     return QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
@@ -123,8 +164,15 @@ private slots:
     void reportsChecksumProgress();
     void badInputLeavesTheFolderUnchanged_data();
     void badInputLeavesTheFolderUnchanged();
+    void unreadableEntriesStopPublishing_data();
+    void unreadableEntriesStopPublishing();
+    void namesThatOneFileSystemHoldsOnceAreRefused_data();
+    void namesThatOneFileSystemHoldsOnceAreRefused();
     void toolExplainsItself();
     void toolFailsWithTheOffendingPath();
+    void toolStopsAtAFolderItCannotRead();
+    void toolListsWhatChangesBetweenFileAndFolder_data();
+    void toolListsWhatChangesBetweenFileAndFolder();
 
 private:
     void setUpFault(Fault fault, const QString &root, const QString &path,
@@ -171,6 +219,7 @@ void TestPublish::fileLinesGiveBackEachFile()
     QTemporaryDir dir;
     const QString root = dir.path();
     makeTree(root, {"Boeing 737/body.obj", "Boeing 737/textures/body.png", "Boeing 737/.hidden",
+                    "Boeing 737/.git/config",
                     QString::fromUtf8("Airbus A320 Ünïcode/€ & [x]/paint~1.png"),
                     QString::fromUtf8("Ørsted/日本語.obj"), "Z/a;b=c,d'e!f(g).obj"});
     writeFile(root + "/Boeing 737/" + MetadataName, "version = 3\ndetail = a (b) c\n");
@@ -205,7 +254,7 @@ void TestPublish::fileLinesGiveBackEachFile()
         listed.insert(fields.at(1));
     }
     const QSet<QString> expected = {"Boeing 737/body.obj", "Boeing 737/textures/body.png",
-                                    "Boeing 737/.hidden",
+                                    "Boeing 737/.hidden", "Boeing 737/.git/config",
                                     QString::fromUtf8("Airbus A320 Ünïcode/€ & [x]/paint~1.png"),
                                     QString::fromUtf8("Ørsted/日本語.obj"), "Z/a;b=c,d'e!f(g).obj"};
     QCOMPARE(listed, expected);
@@ -227,7 +276,7 @@ void TestPublish::fileLinesGiveBackEachFile()
 
 void TestPublish::sameTreeGivesSameBytes()
 {
-    const QStringList files = {"B/x.obj", "B/sub/y.obj", "A/z.obj", "A/Z.obj", "C c/é.obj",
+    const QStringList files = {"B/x.obj", "B/sub/y.obj", "A/z.obj", "A/Y.obj", "C c/é.obj",
                                "C c/e.obj", "Cc/f.obj"};
     QStringList reversed = files;
     std::reverse(reversed.begin(), reversed.end());
@@ -274,6 +323,11 @@ void TestPublish::metadata_data()
     QTest::newRow("comments, blank lines, CR LF and white space around")
         << true << QByteArray("# made by hand\r\n; really\r\n\r\n\t detail  =  x  y \r\n")
         << "1.0" << "x  y";
+    QTest::newRow("byte order mark at the start is skipped")
+        << true << QByteArray("\xef\xbb\xbfversion = 2\r\ndetail = d\r\n") << "2" << "d";
+    QTest::newRow("byte order mark before a comment")
+        << true << QByteArray("\xef\xbb\xbf# made in an editor\nversion = 2\n") << "2"
+        << "unversioned";
     QTest::newRow("characters a name may not hold are fine in a value")
         << true << QByteArray("version = #2?\ndetail = = \xc3\xa9t\xc3\xa9 =\n") << "#2?"
         << QString::fromUtf8("= été =");
@@ -315,9 +369,19 @@ void TestPublish::deleteIndex_data()
         << QByteArray("1%A/Y%\n2%A/b b/c%\n3%B%\n4%C/c%\n");
     QTest::newRow("emptied package keeps its folder")
         << QStringList{"A/a1"} << QStringList{"A/" + InfoName} << QByteArray("1%A/a1%\n");
-    // The program removes after downloading: these would take the new files with them.
+    // The program removes what blocks a new file only when it is listed here, and never what
+    // the new index names as a file or as a folder above one.
     QTest::newRow("file that became a folder")
-        << QStringList{"A/x"} << QStringList{"A/x/y"} << QByteArray();
+        << QStringList{"A/x", "A/keep"} << QStringList{"A/x/y", "A/keep"}
+        << QByteArray("1%A/x%\n");
+    QTest::newRow("file that became a folder further down")
+        << QStringList{"A/x"} << QStringList{"A/x/y/z"} << QByteArray("1%A/x%\n");
+    QTest::newRow("folder that became a file")
+        << QStringList{"A/x/y", "A/x/sub/z", "A/keep"} << QStringList{"A/x", "A/keep"}
+        << QByteArray("1%A/x/sub/z%\n2%A/x/y%\n");
+    // The program removes after downloading: these would take the new files with them.
+    QTest::newRow("file that became a folder of another letter case")
+        << QStringList{"A/x"} << QStringList{"A/X/y"} << QByteArray();
     QTest::newRow("file renamed in letter case only")
         << QStringList{"A/Texture.png"} << QStringList{"A/texture.png"} << QByteArray();
     QTest::newRow("package renamed in letter case only")
@@ -379,22 +443,26 @@ void TestPublish::previousIndexIsReadAsTheProgramReadsIt()
 void TestPublish::warnings_data()
 {
     QTest::addColumn<QStringList>("files");
-    QTest::addColumn<QString>("warned");
+    QTest::addColumn<QStringList>("warned");
 
     QTest::newRow("file at the top, even one named against the rules")
-        << QStringList{"A/a", "notes #1 %.txt"} << "/notes #1 %.txt: ";
+        << QStringList{"A/a", "notes #1 %.txt"} << QStringList{"/notes #1 %.txt: "};
     QTest::newRow("package without files")
-        << QStringList{"A/a", "Empty/" + InfoName} << "/Empty: ";
+        << QStringList{"A/a", "Empty/" + InfoName} << QStringList{"/Empty: "};
     QTest::newRow("plugin data files and index files at the top pass silently")
         << QStringList{"A/a", "mtl.dat", "Doc8643.txt", "related.txt", IndexName,
                        DeleteIndexName}
-        << QString();
+        << QStringList();
+    // Names that would be refused inside a package do not matter in a folder never published.
+    QTest::newRow("hidden folders at the top, one line each")
+        << QStringList{"A/a", ".git/config", ".git/objects/a%b", ".vireo-partial/A/a"}
+        << QStringList{"/.git: ", "/.vireo-partial: "};
 }
 
 void TestPublish::warnings()
 {
     QFETCH(QStringList, files);
-    QFETCH(QString, warned);
+    QFETCH(QStringList, warned);
 
     QTemporaryDir dir;
     makeTree(dir.path(), files);
@@ -402,11 +470,13 @@ void TestPublish::warnings()
     QSignalSpy spy(&publisher, &Publisher::warning);
     QVERIFY(publish(publisher, dir.path()));
 
-    QCOMPARE(spy.count(), warned.isEmpty() ? 0 : 1);
-    if (!warned.isEmpty())
-        QVERIFY2(spy.at(0).at(0).toString().contains(warned), qPrintable(spy.at(0).at(0).toString()));
+    QCOMPARE(spy.count(), warned.size());
+    for (int i = 0; i < warned.size(); ++i)
+        QVERIFY2(spy.at(i).at(0).toString().contains(dir.path() + warned.at(i)),
+                 qPrintable(spy.at(i).at(0).toString()));
     const QByteArray index = readFile(dir.path() + '/' + IndexName);
     QCOMPARE(index.count("\n10%"), 1);
+    QVERIFY2(!index.contains("%."), index.constData());
 }
 
 void TestPublish::outputsStayReadableByTheServer()
@@ -637,6 +707,110 @@ void TestPublish::setUpFault(Fault fault, const QString &root, const QString &pa
     }
 }
 
+void TestPublish::unreadableEntriesStopPublishing_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("offending");
+
+    QTest::newRow("sub-folder no one may enter")
+        << "Pack/sub" << 0000 << "/Pack/sub: cannot be listed: ";
+    QTest::newRow("package folder no one may enter")
+        << "Pack" << 0000 << "/Pack: cannot be listed: ";
+    QTest::newRow("folder that can be searched but not listed")
+        << "Pack/sub" << 0111 << "/Pack/sub: cannot be listed: ";
+    QTest::newRow("folder that can be listed but not searched")
+        << "Pack/sub" << 0444 << "/Pack/sub: cannot be searched, so \"b.obj\" in it ";
+    QTest::newRow("file no one may read")
+        << "Pack/sub/b.obj" << 0222 << "/Pack/sub/b.obj: cannot be read: ";
+    QTest::newRow("folder to publish that cannot be listed")
+        << "" << 0333 << ": cannot be listed: ";
+}
+
+// Everything that cannot be read would otherwise be missing from the index, and the delete
+// index would then tell every client to remove it.
+void TestPublish::unreadableEntriesStopPublishing()
+{
+    QFETCH(QString, path);
+    QFETCH(int, mode);
+    QFETCH(QString, offending);
+
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    makeTree(root, {"Pack/a.obj", "Pack/sub/b.obj", "Other/c.obj"});
+    QVERIFY(publish(root));
+    const QString previous = root + '/' + IndexName;
+    const QByteArray index = readFile(previous);
+    const QByteArray deleteIndex = readFile(root + '/' + DeleteIndexName);
+    openToEveryone(root);
+    const QString target = path.isEmpty() ? root : root + '/' + path;
+    QVERIFY(setMode(target, mode_t(mode)));
+    const auto restore = qScopeGuard([&] { setMode(target, 0777); });
+
+    const bool dropRights = ::geteuid() == 0;
+    if (dropRights)
+        QCOMPARE(::seteuid(UnprivilegedUser), 0);
+    Publisher publisher;
+    const bool published = publisher.publish({root, previous, 2});
+    if (dropRights)
+        QCOMPARE(::seteuid(0), 0);
+
+    QVERIFY(!published);
+    QVERIFY2(publisher.errorString().startsWith(root + offending),
+             qPrintable(publisher.errorString()));
+    QCOMPARE(readFile(root + '/' + IndexName), index);
+    QCOMPARE(readFile(root + '/' + DeleteIndexName), deleteIndex);
+}
+
+void TestPublish::namesThatOneFileSystemHoldsOnceAreRefused_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+
+    QTest::newRow("file names in letter case")
+        << QStringList{"P/Texture.png", "P/texture.png"} << "P/Texture.png" << "P/texture.png";
+    QTest::newRow("file names in Unicode normalisation")
+        << QStringList{QString::fromUtf8("P/Caf\xc3\xa9.obj"), QString::fromUtf8("P/Cafe\xcc\x81.obj")}
+        << QString::fromUtf8("P/Cafe\xcc\x81.obj") << QString::fromUtf8("P/Caf\xc3\xa9.obj");
+    QTest::newRow("folder names, named where they part")
+        << QStringList{"P/Sub/a", "P/sub/b"} << "P/Sub" << "P/sub";
+    QTest::newRow("a file and a folder")
+        << QStringList{"P/x/a", "P/X"} << "P/X" << "P/x";
+    QTest::newRow("hidden file names")
+        << QStringList{"P/.DS_Store", "P/.ds_store"} << "P/.DS_Store" << "P/.ds_store";
+    QTest::newRow("package names")
+        << QStringList{"Boeing/a", "BOEING/b"} << "BOEING" << "Boeing";
+    QTest::newRow("the same names in different folders are fine")
+        << QStringList{"P/a/x", "P/b/X", "Q/x", QString::fromUtf8("P/\xc3\xa9"),
+                       QString::fromUtf8("Q/E\xcc\x81")}
+        << QString() << QString();
+}
+
+void TestPublish::namesThatOneFileSystemHoldsOnceAreRefused()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    makeTree(root, files);
+    const QByteArray oldIndex = "0%old index%\n";
+    writeFile(root + '/' + IndexName, oldIndex);
+    Publisher publisher;
+    const bool published = publisher.publish({root, QString(), 0});
+
+    QCOMPARE(published, first.isEmpty());
+    if (published)
+        return;
+    QVERIFY2(publisher.errorString().startsWith(root + '/' + first + " and " + root + '/' + second
+                                                + ": "),
+             qPrintable(publisher.errorString()));
+    QCOMPARE(readFile(root + '/' + IndexName), oldIndex);
+    QVERIFY(!QFile::exists(root + '/' + DeleteIndexName));
+}
+
 void TestPublish::toolExplainsItself()
 {
     QProcess tool;
@@ -666,6 +840,78 @@ void TestPublish::toolFailsWithTheOffendingPath()
     QVERIFY2(errors.contains(dir.path() + "/Pack/a%b.obj: "), qPrintable(errors));
     QVERIFY(!QFile::exists(dir.path() + '/' + IndexName));
     QVERIFY(tool.readAllStandardOutput().isEmpty());
+}
+
+void TestPublish::toolStopsAtAFolderItCannotRead()
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    makeTree(root, {"Pack/a.obj", "Pack/sub/b.obj"});
+    // A copy of the tool inside the open tree, where the ordinary user is sure to reach it.
+    const QString tool = root + "/vireo-publish";
+    QVERIFY(QFile::copy(QStringLiteral(VIREO_PUBLISH_EXECUTABLE), tool));
+    openToEveryone(root);
+    QVERIFY(setMode(root + "/Pack/sub", 0000));
+    const auto restore = qScopeGuard([&] { setMode(root + "/Pack/sub", 0777); });
+
+    const QStringList command = asOrdinaryUser({tool, QStringLiteral("--quiet"), root});
+    QProcess run;
+    run.start(command.first(), command.mid(1));
+    QVERIFY(run.waitForFinished(30000));
+
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    const QString errors = QString::fromUtf8(run.readAllStandardError());
+    QCOMPARE(run.exitCode(), 1);
+    QVERIFY2(errors.contains("vireo-publish: error: " + root + "/Pack/sub: cannot be listed"),
+             qPrintable(errors));
+    QVERIFY(!QFile::exists(root + '/' + IndexName));
+    QVERIFY(!QFile::exists(root + '/' + DeleteIndexName));
+}
+
+void TestPublish::toolListsWhatChangesBetweenFileAndFolder_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("a file becomes a folder")
+        << QStringList{"P/x", "P/keep"} << QStringList{"P/x/y", "P/keep"}
+        << QByteArray("1%P/x%\n");
+    QTest::newRow("a folder becomes a file")
+        << QStringList{"P/x/y", "P/x/z", "P/keep"} << QStringList{"P/x", "P/keep"}
+        << QByteArray("1%P/x/y%\n2%P/x/z%\n");
+}
+
+// Two publications of one folder, the second given the first one's index, as a server does it.
+void TestPublish::toolListsWhatChangesBetweenFileAndFolder()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(QByteArray, expected);
+
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    const QString index = root + '/' + IndexName;
+    const auto runTool = [&](const QStringList &arguments) {
+        QProcess tool;
+        tool.start(QStringLiteral(VIREO_PUBLISH_EXECUTABLE), arguments);
+        return tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit
+               && tool.exitCode() == 0;
+    };
+    makeTree(root, before);
+    QVERIFY(runTool({QStringLiteral("--quiet"), root}));
+    QVERIFY(QDir(root + "/P").removeRecursively());
+    makeTree(root, after);
+    QVERIFY(runTool({QStringLiteral("--quiet"), QStringLiteral("--previous"), index, root}));
+
+    const QByteArray deleteIndex = readFile(root + '/' + DeleteIndexName);
+    QCOMPARE(deleteIndex, expected);
+    const QStringList published = filePathsListedIn(readFile(index));
+    QCOMPARE(published.size(), after.size());
+    for (const QByteArray &line : deleteIndex.split('\n')) {
+        const QString path = QString::fromUtf8(line).section('%', 1, 1);
+        QVERIFY2(!published.contains(path), line.constData());
+    }
 }
 
 VIREO_TEST_MAIN(TestPublish)

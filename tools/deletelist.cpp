@@ -1,5 +1,6 @@
 #include "deletelist.h"
 
+#include "namerules.h"
 #include "previousindex.h"
 
 #include <QSet>
@@ -8,27 +9,47 @@
 
 namespace {
 
-// The spelling under which a case-insensitive, normalising file system finds a path.
-QString fileSystemKey(const QString &path)
-{
-    return path.normalized(QString::NormalizationForm_C).toCaseFolded();
-}
+using NameRules::fileSystemKey;
 
-// Keys of every published file and of every folder above one, package folders included.
-QSet<QString> publishedKeys(const QVector<Package> &packages)
+// What the new tree still publishes: its files and the folders above them, package folders
+// included, each by its key and the folders also by their exact spelling.
+struct Published
 {
-    QSet<QString> keys;
+    QSet<QString> fileKeys;
+    QSet<QString> folderKeys;
+    QSet<QString> folders;
+
+    void addFolder(const QString &path)
+    {
+        folders.insert(path);
+        folderKeys.insert(fileSystemKey(path));
+    }
+
+    // Still there as a file, or as a folder under another spelling that removing the old path
+    // would reach on a file system that ignores the difference. A file that has become a
+    // folder of exactly its name is listed: it blocks the new files until it is removed, and
+    // the program does not remove what the new index names as a folder.
+    bool keeps(const QString &path) const
+    {
+        const QString key = fileSystemKey(path);
+        return fileKeys.contains(key) || (folderKeys.contains(key) && !folders.contains(path));
+    }
+};
+
+Published publishedOf(const QVector<Package> &packages)
+{
+    Published published;
     for (const Package &package : packages) {
-        keys.insert(fileSystemKey(package.name));
+        published.addFolder(package.name);
         for (const PackageFile &file : package.files) {
-            const QString key = fileSystemKey(file.relativePath);
-            for (int slash = key.indexOf(QLatin1Char('/')); slash >= 0;
-                 slash = key.indexOf(QLatin1Char('/'), slash + 1))
-                keys.insert(key.left(slash));
-            keys.insert(key);
+            const QString &path = file.relativePath;
+            for (int slash = path.indexOf(QLatin1Char('/')); slash >= 0;
+                 slash = path.indexOf(QLatin1Char('/'), slash + 1))
+                published.addFolder(path.left(slash));
+            published.fileKeys.insert(fileSystemKey(path));
         }
     }
-    return keys;
+    return published;
 }
 
 QString packageKeyOf(const QString &filePath)
@@ -50,18 +71,17 @@ namespace DeleteList {
 
 QStringList removedPaths(const PreviousIndex &previous, const QVector<Package> &packages)
 {
-    const QSet<QString> published = publishedKeys(packages);
+    const Published published = publishedOf(packages);
     QStringList removed;
     QSet<QString> goneFolders;
     for (const QString &name : previous.packageNames()) {
-        if (!published.contains(fileSystemKey(name))) {
+        if (!published.folderKeys.contains(fileSystemKey(name))) {
             removed << name;
             goneFolders.insert(fileSystemKey(name));
         }
     }
     for (const QString &path : previous.filePaths()) {
-        const QString key = fileSystemKey(path);
-        if (!published.contains(key) && !goneFolders.contains(packageKeyOf(path)))
+        if (!published.keeps(path) && !goneFolders.contains(packageKeyOf(path)))
             removed << path;
     }
     sortByteWise(&removed);

@@ -31,23 +31,28 @@ Layout of FOLDER (the folder the server's base address points to):
   FOLDER/mtl.dat, Doc8643.txt, related.txt
                                 the plugin's data files, which the program fetches by name
   Other files at the top of FOLDER belong to no package: they are not listed, with a warning.
+  Hidden folders at the top of FOLDER (names starting with ".", such as .git) are no
+  packages: they are not listed, with a warning.
 
 Written into FOLDER, each replaced only when everything has succeeded:
   vireo-indexes.idx             the package index
   vireo-indexes-for-delete.idx  what the program removes after an update: the files and
-                                package folders of the --previous index that are gone;
-                                empty without --previous
+                                package folders of the --previous index that are gone,
+                                a file that has become a folder included; empty without
+                                --previous
 
-Metadata file vireo-package.ini (UTF-8, "key = value" lines, "#" or ";" comments):
+Metadata file vireo-package.ini (UTF-8, "key = value" lines, "#" or ";" comments; a byte
+order mark at the start is skipped):
   version = 2.1                 shown as the version; default "1.0"
   detail = summer repaint       shown in parentheses after it; default "unversioned"
   Any other key, a key given twice, an empty value or a "%" is an error.
 
 Publishing stops with an error naming the file, and leaves FOLDER unchanged, when a name
 in a package contains "%", "#", "?", a line break or another control character, or starts or
-ends with white space; when a name is not valid UTF-8; when the tree holds a symbolic link, or
-a package anything but files and folders; when a file is larger than 2147483647 bytes or cannot
-be read; or when an output cannot be written.
+ends with white space; when a name is not valid UTF-8; when two names in one folder differ
+only in letter case or Unicode normalisation; when the tree holds a symbolic link, or a package
+anything but files and folders; when a folder cannot be listed or searched; when a file is
+larger than 2147483647 bytes or cannot be read; or when an output cannot be written.
 
 Exit status: 0 published, 1 publishing failed, 2 wrong command line.
 )";

@@ -7,6 +7,8 @@
 
 namespace {
 
+const char Utf8ByteOrderMark[] = "\xef\xbb\xbf";
+
 bool isIgnored(const QString &line)
 {
     return line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char(';'));
@@ -23,7 +25,10 @@ bool PackageMetadata::load(const QString &path, QString *error)
         *error = QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString());
         return false;
     }
-    const QByteArray content = file.readAll();
+    QByteArray content = file.readAll();
+    // Some editors begin every UTF-8 file with a byte order mark; it is no part of the text.
+    if (content.startsWith(Utf8ByteOrderMark))
+        content.remove(0, int(sizeof(Utf8ByteOrderMark)) - 1);
     QString problem;
     if (!NameRules::isValidUtf8(content))
         problem = QStringLiteral("is not valid UTF-8");

@@ -1,5 +1,7 @@
 #include "treescanner.h"
 
+#include "folderaccess.h"
+#include "nameclashes.h"
 #include "namerules.h"
 #include "undecodablenames.h"
 #include "settingskeys.h"
@@ -47,7 +49,7 @@ bool TreeScanner::scan(const QString &folder)
     found.clear();
     noticed.clear();
     error.clear();
-    if (!checkNamesInside(root))
+    if (!checkFolder(root))
         return false;
     const QFileInfoList entries = QDir(root).entryInfoList(EveryEntry);
     for (const QFileInfo &entry : entries) {
@@ -55,11 +57,17 @@ bool TreeScanner::scan(const QString &folder)
             return false;
     }
     sortPackages();
-    return true;
+    return checkNameClashes();
 }
 
 bool TreeScanner::scanTopLevelEntry(const QFileInfo &entry)
 {
+    // Repositories, editors' and other tools' working folders: no client wants them installed.
+    if (entry.isDir() && !entry.isSymLink() && entry.fileName().startsWith(QLatin1Char('.'))) {
+        noticed << QStringLiteral("%1: a hidden folder, so not published as a package")
+                       .arg(NameRules::displayable(entry.filePath()));
+        return true;
+    }
     if (entry.isDir() || entry.isSymLink())
         return checkEntry(entry) && scanPackage(entry.fileName());
     // Served but never listed, so the program never sees its name.
@@ -119,11 +127,16 @@ bool TreeScanner::checkEntry(const QFileInfo &entry)
                                              "itself instead"));
     if (!entry.isDir() && !entry.isFile())
         return fail(relative, QStringLiteral("is neither a regular file nor a folder"));
-    return !entry.isDir() || checkNamesInside(entry.filePath());
+    return !entry.isDir() || checkFolder(entry.filePath());
 }
 
-bool TreeScanner::checkNamesInside(const QString &folder)
+bool TreeScanner::checkFolder(const QString &folder)
 {
+    const QString accessProblem = FolderAccess::problem(folder);
+    if (!accessProblem.isEmpty()) {
+        error = QStringLiteral("%1: %2").arg(NameRules::displayable(folder), accessProblem);
+        return false;
+    }
     const QList<QByteArray> undecodable = UndecodableNames::in(folder);
     if (undecodable.isEmpty())
         return true;
@@ -135,6 +148,18 @@ bool TreeScanner::checkNamesInside(const QString &folder)
 bool TreeScanner::fail(const QString &relativePath, const QString &problem)
 {
     error = QStringLiteral("%1/%2: %3").arg(root, NameRules::displayable(relativePath), problem);
+    return false;
+}
+
+bool TreeScanner::checkNameClashes()
+{
+    const QStringList clash = NameClashes::firstClash(found);
+    if (clash.isEmpty())
+        return true;
+    error = QStringLiteral("%1/%2 and %1/%3: the names differ only in letter case or Unicode "
+                           "normalisation; a client on a file system that ignores the difference "
+                           "can hold only one of them")
+                .arg(root, NameRules::displayable(clash.at(0)), NameRules::displayable(clash.at(1)));
     return false;
 }
 

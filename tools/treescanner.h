@@ -8,8 +8,9 @@
 
 class QFileInfo;
 
-// Walks the folder to publish and collects its packages: every folder at the top is a package,
-// everything below it (hidden files included) is the package's content. At the top of a package
+// Walks the folder to publish and collects its packages: every folder at the top is a package
+// unless its name starts with "." (hidden folders are passed over with a warning), everything
+// below it (hidden files included) is the package's content. At the top of a package
 // folder, the metadata file "vireo-package.ini" is read and the information file
 // "vireo-info.info" passed over: both are published, neither is listed as a package file.
 //
@@ -19,7 +20,8 @@ class QFileInfo;
 //
 // Symbolic links are refused wherever they are, and so is anything in a package that is neither
 // a regular file nor a folder: the program could not reproduce them, and a link could serve
-// files from outside the published folder.
+// files from outside the published folder. So is a folder that cannot be listed or searched, or
+// two names in one folder that differ only in letter case or Unicode normalisation.
 class TreeScanner
 {
 public:
@@ -36,7 +38,8 @@ private:
     bool scanPackage(const QString &name);
     bool scanPackageEntry(Package *package, const QFileInfo &entry);
     bool checkEntry(const QFileInfo &entry);
-    bool checkNamesInside(const QString &folder);
+    bool checkFolder(const QString &folder);
+    bool checkNameClashes();
     bool fail(const QString &relativePath, const QString &problem);
     QString relativePathOf(const QFileInfo &entry) const;
     void sortPackages();

@@ -1,0 +1,74 @@
+#include "folderaccess.h"
+
+#include "namerules.h"
+#include "undecodablenames.h"
+
+#include <QFile>
+
+#if defined(Q_OS_UNIX)
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#else
+#include <QFileInfo>
+#endif
+
+namespace {
+
+#if defined(Q_OS_UNIX)
+QString systemError(int number)
+{
+    return QString::fromLocal8Bit(std::strerror(number));
+}
+
+QString shownName(const QByteArray &name)
+{
+    return NameRules::isValidUtf8(name) ? NameRules::displayable(QString::fromUtf8(name))
+                                        : UndecodableNames::escaped(name);
+}
+
+bool isDotOrDotDot(const char *name)
+{
+    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}
+
+// Walks the listing to its end, so that an error part-way through is seen, and examines every
+// entry as the scanner will: a folder that can be listed but not searched hides what it holds.
+QString listingProblem(DIR *directory)
+{
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(directory);
+        if (!entry)
+            return errno == 0 ? QString()
+                              : QStringLiteral("cannot be listed: %1").arg(systemError(errno));
+        struct stat status;
+        if (!isDotOrDotDot(entry->d_name)
+            && ::fstatat(::dirfd(directory), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+            return QStringLiteral("cannot be searched, so \"%1\" in it cannot be examined: %2")
+                .arg(shownName(QByteArray(entry->d_name)), systemError(errno));
+    }
+}
+#endif
+
+} // namespace
+
+namespace FolderAccess {
+
+QString problem(const QString &folder)
+{
+#if defined(Q_OS_UNIX)
+    DIR *directory = ::opendir(QFile::encodeName(folder).constData());
+    if (!directory)
+        return QStringLiteral("cannot be listed: %1").arg(systemError(errno));
+    const QString problem = listingProblem(directory);
+    ::closedir(directory);
+    return problem;
+#else
+    return QFileInfo(folder).isReadable() ? QString() : QStringLiteral("cannot be listed");
+#endif
+}
+
+} // namespace FolderAccess
