@@ -15,10 +15,10 @@ struct FileChecksum::Context
     Md5Digest digest;
     std::vector<char> buffer = std::vector<char>(ChunkSize);
 
-    bool feed(QFile &file);
+    bool feed(QFile &file, const std::function<bool(qint64)> &onChunk);
 };
 
-bool FileChecksum::Context::feed(QFile &file)
+bool FileChecksum::Context::feed(QFile &file, const std::function<bool(qint64)> &onChunk)
 {
     for (;;) {
         const qint64 got = file.read(buffer.data(), ChunkSize);
@@ -27,6 +27,8 @@ bool FileChecksum::Context::feed(QFile &file)
         if (got == 0)
             return true;
         if (!digest.add(buffer.data(), got))
+            return false;
+        if (onChunk && !onChunk(got))
             return false;
     }
 }
@@ -39,13 +41,18 @@ FileChecksum::~FileChecksum() = default;
 
 QString FileChecksum::md5Hex(const QString &path)
 {
+    return md5Hex(path, nullptr);
+}
+
+QString FileChecksum::md5Hex(const QString &path, const std::function<bool(qint64)> &onChunk)
+{
     if (!context->digest.reset())
         return QString();
     // A local file object closes the file on every way out, so no handle outlives the call.
     // Unbuffered: every read fills the shared buffer straight from the system, with no second
     // buffer inside the file object.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !context->feed(file))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !context->feed(file, onChunk))
         return QString();
     return context->digest.hexDigest();
 }

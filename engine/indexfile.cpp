@@ -76,3 +76,39 @@ void IndexFile::readPackageFiles(QIODevice &device, qint64 position,
             onFile(fields);
     }
 }
+
+IndexFile::Format IndexFile::readCollection(QIODevice &device, Collection *collection)
+{
+    bool firstLine = true;
+    // A file belongs to the package above it until the next line of kind "11", whether or not
+    // that line makes a row of its own.
+    int current = -1;
+    while (!device.atEnd()) {
+        const QByteArray raw = device.readLine();
+        const QString line = IndexLine::decode(raw);
+        if (firstLine && !line.startsWith(QLatin1Char('0')))
+            return Format::WrongFirstLine;
+        firstLine = false;
+        const QString bare = IndexLine::decode(withoutTerminator(raw));
+        if (IndexLine::kindOf(bare) == IndexLine::Kind::Data) {
+            const QStringList fields = IndexLine::split(bare);
+            if (isKind(fields, IndexLine::PackageKind)) {
+                current = -1;
+            } else if (current >= 0 && fields.size() >= 4 && isKind(fields, IndexLine::FileKind)) {
+                collection->files.append(fields);
+                ++collection->packages[current].fileCount;
+            }
+        }
+        if (IndexLine::kindOf(line) != IndexLine::Kind::Data)
+            continue;
+        const QStringList fields = IndexLine::split(line);
+        if (fields.size() >= 6 && isKind(fields, IndexLine::PackageKind)) {
+            Collection::Package package;
+            package.fields = fields;
+            package.firstFile = collection->files.size();
+            collection->packages.append(package);
+            current = collection->packages.size() - 1;
+        }
+    }
+    return Format::Valid;
+}

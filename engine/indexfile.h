@@ -28,4 +28,19 @@ Format readPackageLines(QIODevice &device, const std::function<void(const QStrin
 void readPackageFiles(QIODevice &device, qint64 position,
                       const std::function<void(const QStringList &fields)> &onFile);
 
+// The whole index file in one pass: the package lines that make rows and, for each, the file
+// lines that readPackageFiles() would give from its position.
+struct Collection
+{
+    struct Package
+    {
+        QStringList fields; // terminator attached, as readPackageLines() gives them
+        int firstFile = 0;
+        int fileCount = 0;
+    };
+    QVector<Package> packages;
+    QVector<QStringList> files; // terminator removed, every package's files one after another
+};
+Format readCollection(QIODevice &device, Collection *collection);
+
 } // namespace IndexFile

@@ -1,8 +1,6 @@
 #include "indexstep.h"
 
-#include "filechecksum.h"
 #include "indexfile.h"
-#include "indexline.h"
 #include "megabytes.h"
 #include "packageadditionalinfo.h"
 #include "packagecode.h"
@@ -10,41 +8,69 @@
 #include "settingskeys.h"
 #include "ui_mainwindow.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QNetworkAccessManager>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QNetworkReply>
 #include <QSettings>
 #include <QTableWidget>
 
 namespace {
 
-const auto DestinationAttribute = static_cast<QNetworkRequest::Attribute>(32766);
-// Checksumming a large collection lets the window repaint and react at about this interval;
-// more often costs measurable time in repainting the table.
-const qint64 EventProcessingIntervalMs = 100;
+// The progress bar repaints at this interval while files are checked; the window is never
+// blocked for longer by the rows shown in one go.
+constexpr int ProgressIntervalMs = 50;
+constexpr qint64 RowSliceMs = 20;
+constexpr int ProgressSteps = 1000;
 
 } // namespace
 
 IndexStep::IndexStep(QWidget *parent, Ui::MainWindow *ui, PackageAdditionalInfo *infoDialog)
-    : BaseSteps(parent, ui), infoDialog(infoDialog), manager(RequestPolicy::makeManager(this))
+    : BaseSteps(parent, ui), infoDialog(infoDialog), download(new IndexDownload(this)),
+      check(new CollectionCheck(this))
 {
-    qRegisterMetaType<QFile *>();
-    connect(manager, &QNetworkAccessManager::finished, this, &IndexStep::httpRequestFinished);
+    connect(download, &IndexDownload::progress, this, &IndexStep::showDownloadProgress);
+    connect(download, &IndexDownload::downloadFailed, this,
+            [this](IndexDownload::Copy, const QNetworkReply *reply) { downloadFailed(reply); });
+    connect(download, &IndexDownload::writeFailed, this,
+            [this](IndexDownload::Copy, const QString &path, const QString &reason) { copyNotWritten(path, reason); });
+    connect(download, &IndexDownload::tooLarge, this,
+            [this](IndexDownload::Copy, const QUrl &url, qint64 limit) { copyTooLarge(url, limit); });
+    connect(download, &IndexDownload::finished, this, &IndexStep::ParseIndexFiles);
+    connect(this, &IndexStep::cancelAll, download, &IndexDownload::abort);
+    connect(check, &CollectionCheck::finished, this, &IndexStep::checkFinished);
+    progressTimer.setInterval(ProgressIntervalMs);
+    connect(&progressTimer, &QTimer::timeout, this, &IndexStep::showCheckProgress);
+    // The update run listens to the same button; while an index run goes on, a press belongs to it
+    // alone, so it is taken here before the button turns it into its pressed signal.
+    ui->CancelButton->installEventFilter(this);
 }
 
 IndexStep::~IndexStep()
 {
-    delete manager;
-    delete indexFile;
-    delete deleteIndexFile;
+    ui->CancelButton->removeEventFilter(this);
+    // Ends a check in progress at once: its threads stop within one read and are waited for here,
+    // so nothing goes on hashing once the window is gone.
+    disconnect(check, nullptr, this, nullptr);
+    delete check;
+    delete download;
 }
 
 void IndexStep::StartIndex()
 {
+    startRun(CollectionCheck::CacheUse::Trust);
+}
+
+void IndexStep::StartVerifiedIndex()
+{
+    startRun(CollectionCheck::CacheUse::Ignore);
+}
+
+void IndexStep::startRun(CollectionCheck::CacheUse use)
+{
+    stopRun();
+    cacheUse = use;
     infoDialog->requestStopAction();
     QSettings settings(SettingsKeys::Organisation, SettingsKeys::Application);
     targetFolder = settings.value(SettingsKeys::FolderName).toString();
@@ -63,48 +89,55 @@ void IndexStep::StartIndex()
                    .arg(QUrl(indexUrl).host(QUrl::FullyDecoded)));
 
     indexReceived = indexTotal = deleteReceived = deleteTotal = 0;
-    if (!createIndexFile(getIndexFilePath(), &indexFile)) {
+    phase = Phase::Downloading;
+    ui->CancelButton->setEnabled(true);
+    if (!download->start(QUrl(indexUrl), getIndexFilePath(), QUrl(deleteIndexUrl), getIndexForDelFilePath()))
         EndIndex(0);
-        return;
-    }
-    if (!createIndexFile(getIndexForDelFilePath(), &deleteIndexFile)) {
-        EndIndex(0);
-        return;
-    }
-    pendingDownloads = 2;
-    QNetworkReply *index = requestIndex(indexUrl, indexFile);
-    connect(index, &QNetworkReply::downloadProgress, this, &IndexStep::indexDonwloadProgress);
-    QNetworkReply *deleteIndex = requestIndex(deleteIndexUrl, deleteIndexFile);
-    connect(deleteIndex, &QNetworkReply::downloadProgress, this, &IndexStep::delIndexDonwloadProgress);
 }
 
-void IndexStep::StartVerifiedIndex()
+void IndexStep::stopRun()
 {
-    StartIndex();
+    download->discard();
+    check->cancel();
+    progressTimer.stop();
+    packagesToShow.clear();
+    phase = Phase::Idle;
 }
 
-QNetworkReply *IndexStep::requestIndex(const QString &url, QFile *destination)
+bool IndexStep::eventFilter(QObject *watched, QEvent *event)
 {
-    QNetworkRequest request = RequestPolicy::prepare(QUrl(url));
-    request.setAttribute(DestinationAttribute, QVariant::fromValue(destination));
-    QNetworkReply *reply = manager->get(request);
-    RequestPolicy::watch(reply);
-    connect(this, &IndexStep::cancelAll, reply, &QNetworkReply::abort);
-    return reply;
-}
-
-bool IndexStep::createIndexFile(const QString &path, QFile **member)
-{
-    if (QFile::exists(path))
-        QFile::remove(path);
-    delete *member;
-    *member = new QFile(path);
-    if ((*member)->open(QIODevice::WriteOnly))
+    if (phase != Phase::Idle && isCancelPress(watched, event)) {
+        cancelByUser();
         return true;
-    SetMessage(tr("Error: Cannot write file: <%1>; Reason: %2").arg(path, (*member)->errorString()));
-    delete *member;
-    *member = nullptr;
-    return false;
+    }
+    return BaseSteps::eventFilter(watched, event);
+}
+
+bool IndexStep::isCancelPress(QObject *watched, QEvent *event) const
+{
+    if (watched != ui->CancelButton || !ui->CancelButton->isEnabled())
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+    case QEvent::KeyPress:
+        return static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space;
+    default:
+        return false;
+    }
+}
+
+void IndexStep::cancelByUser()
+{
+    const bool tableFilled = phase == Phase::Checking || phase == Phase::ShowingRows;
+    stopRun();
+    // Rows without their status would look like results; a cancelled run shows none.
+    if (tableFilled) {
+        ui->tableWidget->clearContents();
+        ui->tableWidget->setRowCount(0);
+    }
+    EndIndex(0);
 }
 
 QString IndexStep::localIndexFolder() const
@@ -126,29 +159,32 @@ QString IndexStep::getIndexForDelFilePath()
     return localIndexFolder() + QLatin1String(SettingsKeys::IndexForDelFileName);
 }
 
-void IndexStep::httpRequestFinished(QNetworkReply *inReply)
+void IndexStep::downloadFailed(const QNetworkReply *reply)
 {
-    inReply->deleteLater();
-    auto *destination = inReply->request().attribute(DestinationAttribute).value<QFile *>();
-    // A reply of an earlier run names a file object that a newer run has replaced and deleted.
-    if (destination != indexFile && destination != deleteIndexFile)
-        return;
-    if (!RequestPolicy::succeeded(inReply)) {
-        reportFailedDownload(inReply);
-        EndIndex(0);
-        return;
-    }
-    const QByteArray body = inReply->readAll();
-    const bool written = destination->write(body) == body.size();
-    destination->close();
-    if (!written) {
-        SetMessage(tr("Error: Cannot write file: <%1>; Reason: %2")
-                       .arg(destination->fileName(), destination->errorString()));
-        EndIndex(0);
-        return;
-    }
-    if (pendingDownloads-- < 2)
-        ParseIndexFiles();
+    reportFailedDownload(reply);
+    EndIndex(0);
+}
+
+void IndexStep::copyNotWritten(const QString &path, const QString &reason)
+{
+    SetMessage(tr("Error: Cannot write file: <%1>; Reason: %2").arg(path, reason));
+    EndIndex(0);
+}
+
+void IndexStep::copyTooLarge(const QUrl &url, qint64 limit)
+{
+    SetMessage(tr("Error: The file <%1> is larger than %2 MB, more than an index file may be; its download was stopped.")
+                   .arg(url.toString())
+                   .arg(limit / (1024 * 1024)));
+    EndIndex(0);
+}
+
+void IndexStep::showDownloadProgress(IndexDownload::Copy copy, qint64 received, qint64 total)
+{
+    if (copy == IndexDownload::IndexCopy)
+        indexDonwloadProgress(received, total);
+    else
+        delIndexDonwloadProgress(received, total);
 }
 
 void IndexStep::indexDonwloadProgress(qint64 bytesRead, qint64 totalBytes)
@@ -176,6 +212,9 @@ void IndexStep::showCombinedProgress()
 
 void IndexStep::EndIndex(int success)
 {
+    progressTimer.stop();
+    phase = Phase::Idle;
+    ui->CancelButton->setEnabled(false);
     if (success) {
         outstandingBytes = listedBytes - upToDateBytes;
         if (outstandingBytes != 0) {
@@ -186,7 +225,12 @@ void IndexStep::EndIndex(int success)
             SetMessage(tr("Congratulations! All the packages are fully up-to-date."));
         }
         infoDialog->GetInfoToTable();
-        ui->NextButton->setEnabled(true);
+        // The results hold for the folder that was checked; once another one has been chosen,
+        // an update must wait for an index run of that one.
+        const QString storedFolder = QSettings(SettingsKeys::Organisation, SettingsKeys::Application)
+                                         .value(SettingsKeys::FolderName)
+                                         .toString();
+        ui->NextButton->setEnabled(storedFolder == targetFolder);
         ui->PrevButton->setEnabled(true);
     } else {
         SetMessage(tr("Cannot get indexing successfully done!"));
@@ -223,25 +267,70 @@ void IndexStep::ParseIndexFiles()
         EndIndex(0);
         return;
     }
-    QTableWidget *table = ui->tableWidget;
-    table->clearContents();
-    table->setRowCount(0);
-    int packageCount = 0;
-    lastEventProcessing = QDateTime::currentMSecsSinceEpoch();
-    const IndexFile::Format format = IndexFile::readPackageLines(file, [&](const QStringList &fields) {
-        const int row = packageCount;
-        table->setRowCount(packageCount + 1);
-        addPackageRow(row, fields);
-        setPackageCode(row, CheckCslPack(file.pos(), row));
-        ++packageCount;
-    });
     file.close();
-    if (format == IndexFile::Format::WrongFirstLine) {
+    ui->tableWidget->clearContents();
+    ui->tableWidget->setRowCount(0);
+    CollectionCheck::Options options;
+    options.indexPath = getIndexFilePath();
+    options.targetFolder = targetFolder;
+    options.cacheUse = cacheUse;
+    phase = Phase::Checking;
+    ui->progressBar->setRange(0, ProgressSteps);
+    ui->progressBar->setValue(0);
+    check->start(options);
+    progressTimer.start();
+}
+
+void IndexStep::showCheckProgress()
+{
+    const CollectionCheck::Progress progress = check->progress();
+    const qint64 total = progress.bytesToExamine;
+    const qint64 done = qBound(qint64(0), progress.examinedBytes, total);
+    ui->progressBar->setValue(total > 0 ? int(done * ProgressSteps / total) : 0);
+}
+
+void IndexStep::checkFinished()
+{
+    // A check that was cancelled or replaced by a newer one reports here as well; only the end
+    // of the check of the current run counts.
+    if (phase != Phase::Checking || check->isRunning())
+        return;
+    progressTimer.stop();
+    CollectionCheck::Outcome outcome = check->takeOutcome();
+    if (outcome.format == IndexFile::Format::WrongFirstLine) {
         SetMessage(tr("Error: The index file has wrong format!"));
         EndIndex(0);
         return;
     }
-    table->sortItems(1, Qt::AscendingOrder);
+    ui->progressBar->setValue(ProgressSteps);
+    entries = std::move(outcome.entries);
+    listedBytes = outcome.listedBytes;
+    upToDateBytes = outcome.upToDateBytes;
+    packagesToShow = std::move(outcome.packages);
+    rowsShown = 0;
+    ui->tableWidget->setRowCount(packagesToShow.size());
+    phase = Phase::ShowingRows;
+    showNextRows();
+}
+
+void IndexStep::showNextRows()
+{
+    if (phase != Phase::ShowingRows)
+        return;
+    QElapsedTimer slice;
+    slice.start();
+    while (rowsShown < packagesToShow.size() && !slice.hasExpired(RowSliceMs)) {
+        const CheckedPackage &package = packagesToShow.at(rowsShown);
+        addPackageRow(rowsShown, package.fields);
+        setPackageCode(rowsShown, package.code);
+        ++rowsShown;
+    }
+    if (rowsShown < packagesToShow.size()) {
+        QTimer::singleShot(0, this, &IndexStep::showNextRows);
+        return;
+    }
+    packagesToShow.clear();
+    ui->tableWidget->sortItems(1, Qt::AscendingOrder);
     EndIndex(1);
 }
 
@@ -282,78 +371,4 @@ void IndexStep::setPackageCode(int row, int code)
     status->setData(Qt::ForegroundRole, colour);
     ui->tableWidget->setItem(row, 5, status);
     ui->tableWidget->setItem(row, 6, new QTableWidgetItem(QString::asprintf("%i", code)));
-}
-
-int IndexStep::CheckCslPack(qint64 position, int row)
-{
-    QFile file(getIndexFilePath());
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetMessage(tr("Error: %1").arg(file.errorString()));
-        return PackageCode::Missing;
-    }
-    bool someUpToDate = false;
-    bool someOutOfDate = false;
-    bool someMissing = false;
-    IndexFile::readPackageFiles(file, position, [&](const QStringList &fields) {
-        switch (CheckFile(fields, row)) {
-        case PackageCode::UpToDate:
-            someUpToDate = true;
-            break;
-        case PackageCode::OutOfDate:
-            someOutOfDate = true;
-            break;
-        default:
-            someMissing = true;
-            break;
-        }
-    });
-    file.close();
-    return PackageCode::fromFileResults(someUpToDate, someOutOfDate, someMissing);
-}
-
-int IndexStep::CheckFile(QStringList fields, int row)
-{
-    const QString path = targetFolder + QDir::separator() + fields.at(1);
-    const qint64 listedSize = IndexLine::sizeOf(fields.at(2));
-    listedBytes += listedSize;
-
-    PackageEntry entry;
-    entry.id = row;
-    entry.fields = fields;
-
-    const QFileInfo info(path);
-    int result;
-    if (!info.isFile()) {
-        result = PackageCode::Missing;
-    } else if (listedSize != info.size()) {
-        result = PackageCode::OutOfDate;
-    } else if (fields.at(3) == QLatin1String(IndexLine::ReserveChecksum)) {
-        upToDateBytes += info.size();
-        result = PackageCode::UpToDate;
-    } else {
-        if (!checksum)
-            checksum = std::make_unique<FileChecksum>();
-        const QString digest = checksum->md5Hex(path);
-        if (digest.isEmpty()) {
-            result = PackageCode::Missing;
-        } else if (digest == fields.at(3)) {
-            keepWindowResponsive();
-            upToDateBytes += info.size();
-            result = PackageCode::UpToDate;
-        } else {
-            result = PackageCode::OutOfDate;
-        }
-    }
-    entry.state = result;
-    entries.append(entry);
-    return result;
-}
-
-void IndexStep::keepWindowResponsive()
-{
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now - lastEventProcessing < EventProcessingIntervalMs)
-        return;
-    lastEventProcessing = now;
-    QCoreApplication::processEvents();
 }

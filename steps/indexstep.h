@@ -1,18 +1,19 @@
 #pragma once
 
 #include "basesteps.h"
+#include "collectioncheck.h"
+#include "indexdownload.h"
 
+#include <QElapsedTimer>
 #include <QString>
-#include <memory>
+#include <QTimer>
 
-class FileChecksum;
 class PackageAdditionalInfo;
-class QFile;
-class QNetworkAccessManager;
 class QNetworkReply;
 
 // The index run: downloads the index file and the delete index, fills the package table and
-// examines every installed file of every package.
+// shows what the check of every installed file found. The check itself runs in the engine on
+// threads of its own; this class only starts it, shows its progress and applies its results.
 class IndexStep : public BaseSteps
 {
     Q_OBJECT
@@ -24,7 +25,6 @@ public:
     void StartIndex();
     // An index run that trusts nothing remembered from earlier runs and examines every file.
     void StartVerifiedIndex();
-    bool createIndexFile(const QString &path, QFile **member);
     QString getIndexFilePath();
     QString getIndexForDelFilePath();
     void EndIndex(int success);
@@ -37,28 +37,39 @@ signals:
     void cancelAll();
 
 private slots:
-    void httpRequestFinished(QNetworkReply *inReply);
     void indexDonwloadProgress(qint64 bytesRead, qint64 totalBytes);
     void delIndexDonwloadProgress(qint64 bytesRead, qint64 totalBytes);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    enum class Phase { Idle, Downloading, Checking, ShowingRows };
+
+    void startRun(CollectionCheck::CacheUse cacheUse);
+    void stopRun();
+    void cancelByUser();
+    bool isCancelPress(QObject *watched, QEvent *event) const;
+    void showDownloadProgress(IndexDownload::Copy copy, qint64 received, qint64 total);
+    void downloadFailed(const QNetworkReply *reply);
+    void copyNotWritten(const QString &path, const QString &reason);
+    void copyTooLarge(const QUrl &url, qint64 limit);
     void ParseIndexFiles();
     bool readDeleteIndex();
-    int CheckCslPack(qint64 position, int row);
-    int CheckFile(QStringList fields, int row);
+    void checkFinished();
+    void showCheckProgress();
+    void showNextRows();
     void addPackageRow(int row, const QStringList &fields);
     void setPackageCode(int row, int code);
-    QNetworkReply *requestIndex(const QString &url, QFile *destination);
     QString localIndexFolder() const;
     void showCombinedProgress();
-    void keepWindowResponsive();
 
     QVector<PackageEntry> deleteEntries;
     PackageAdditionalInfo *infoDialog;
-    QNetworkAccessManager *manager;
-    QFile *indexFile = nullptr;
-    QFile *deleteIndexFile = nullptr;
-    int pendingDownloads = 2;
+    IndexDownload *download;
+    CollectionCheck *check;
+    Phase phase = Phase::Idle;
+    CollectionCheck::CacheUse cacheUse = CollectionCheck::CacheUse::Trust;
     qint64 indexReceived = 0;
     qint64 indexTotal = 0;
     qint64 deleteReceived = 0;
@@ -68,6 +79,7 @@ private:
     qint64 upToDateBytes = 0;
     QString indexUrl;
     QString deleteIndexUrl;
-    std::unique_ptr<FileChecksum> checksum;
-    qint64 lastEventProcessing = 0;
+    QTimer progressTimer;
+    QVector<CheckedPackage> packagesToShow;
+    int rowsShown = 0;
 };

@@ -1,0 +1,291 @@
+#include "collectioncheck.h"
+
+#include "filechecksum.h"
+#include "indexline.h"
+#include "packagecode.h"
+
+#include <QFile>
+#include <QThread>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+// More threads than this stop helping: MD5 of a warm cache is bound by memory bandwidth well
+// before, and on a spinning disk every further reader only adds seeks.
+constexpr int MostThreads = 8;
+
+std::atomic<quint64> hashedInProcess{0};
+
+// What became of one file line.
+struct FileOutcome
+{
+    enum Source { NotReached, StatOnly, Trusted, Hashed };
+    Source source = NotReached;
+    int state = PackageCode::Missing;
+    FileStat stat;
+    QByteArray md5;
+    qint64 hashedAtNs = 0;
+};
+
+} // namespace
+
+struct CollectionCheck::Run
+{
+    Options options;
+    std::atomic<bool> cancelled{false};
+    std::atomic<qint64> examinedBytes{0};
+    std::atomic<qint64> bytesToExamine{0};
+    std::atomic<bool> running{false};
+    std::thread controller;
+    Outcome outcome;
+
+    IndexFile::Collection collection;
+    std::vector<FileOutcome> results;
+    std::atomic<int> nextFile{0};
+    StatCache cache{QString(), QString()};
+    bool trustCache = true;
+
+    void execute(CollectionCheck *check);
+    void checkFiles();
+    void checkNextFiles();
+    void checkFile(int index, FileChecksum &checksum);
+    bool hash(const QString &path, FileChecksum &checksum, FileOutcome *result);
+    void refreshCache();
+    void buildOutcome();
+};
+
+CollectionCheck::CollectionCheck(QObject *parent) : QObject(parent)
+{
+}
+
+CollectionCheck::~CollectionCheck()
+{
+    cancel();
+    waitForRun();
+}
+
+int CollectionCheck::defaultThreadCount()
+{
+    return qBound(1, QThread::idealThreadCount(), MostThreads);
+}
+
+quint64 CollectionCheck::filesHashedInProcess()
+{
+    return hashedInProcess.load();
+}
+
+void CollectionCheck::start(const Options &options)
+{
+    cancel();
+    waitForRun();
+    run = std::make_unique<Run>();
+    run->options = options;
+    run->running = true;
+    run->controller = std::thread([this, current = run.get()] { current->execute(this); });
+}
+
+void CollectionCheck::cancel()
+{
+    if (run)
+        run->cancelled = true;
+}
+
+bool CollectionCheck::isRunning() const
+{
+    return run && run->running;
+}
+
+CollectionCheck::Progress CollectionCheck::progress() const
+{
+    Progress progress;
+    if (run) {
+        progress.examinedBytes = run->examinedBytes;
+        progress.bytesToExamine = run->bytesToExamine;
+    }
+    return progress;
+}
+
+CollectionCheck::Outcome CollectionCheck::takeOutcome()
+{
+    waitForRun();
+    if (!run)
+        return Outcome();
+    return std::exchange(run->outcome, Outcome());
+}
+
+void CollectionCheck::waitForRun()
+{
+    if (run && run->controller.joinable())
+        run->controller.join();
+}
+
+void CollectionCheck::Run::execute(CollectionCheck *check)
+{
+    QFile index(options.indexPath);
+    if (index.open(QIODevice::ReadOnly))
+        outcome.format = IndexFile::readCollection(index, &collection);
+    index.close();
+    if (outcome.format == IndexFile::Format::Valid) {
+        cache = StatCache(options.targetFolder, options.cacheFolder);
+        cache.load();
+        cache.adoptPlaced();
+        trustCache = options.cacheUse == CacheUse::Trust;
+        checkFiles();
+        refreshCache();
+        buildOutcome();
+    }
+    outcome.cancelled = cancelled;
+    running = false;
+    emit check->finished();
+}
+
+void CollectionCheck::Run::checkFiles()
+{
+    qint64 total = 0;
+    for (const QStringList &fields : qAsConst(collection.files))
+        total += IndexLine::sizeOf(fields.at(2));
+    bytesToExamine = total;
+    results.resize(size_t(collection.files.size()));
+    const int threadCount = qBound(1, options.threads, qMax(1, collection.files.size()));
+    std::vector<std::thread> workers;
+    for (int i = 1; i < threadCount; ++i)
+        workers.emplace_back([this] { checkNextFiles(); });
+    checkNextFiles();
+    for (std::thread &worker : workers)
+        worker.join();
+}
+
+void CollectionCheck::Run::checkNextFiles()
+{
+    FileChecksum checksum;
+    for (;;) {
+        const int index = nextFile.fetch_add(1);
+        if (index >= collection.files.size() || cancelled)
+            return;
+        checkFile(index, checksum);
+    }
+}
+
+void CollectionCheck::Run::checkFile(int index, FileChecksum &checksum)
+{
+    const QStringList &fields = collection.files.at(index);
+    const QString &relativePath = fields.at(1);
+    const QString path = options.targetFolder + QLatin1Char('/') + relativePath;
+    const qint64 listedSize = IndexLine::sizeOf(fields.at(2));
+    FileOutcome &result = results[size_t(index)];
+    FileOutcome outcome;
+    outcome.stat = FileStat::of(path);
+    outcome.source = FileOutcome::StatOnly;
+    if (!outcome.stat.regularFile) {
+        outcome.state = PackageCode::Missing;
+    } else if (listedSize != outcome.stat.size) {
+        outcome.state = PackageCode::OutOfDate;
+    } else if (fields.at(3) == QLatin1String(IndexLine::ReserveChecksum)) {
+        outcome.state = PackageCode::UpToDate;
+    } else {
+        outcome.md5 = trustCache ? cache.trustedMd5(relativePath, outcome.stat) : QByteArray();
+        if (!outcome.md5.isEmpty()) {
+            outcome.source = FileOutcome::Trusted;
+        } else if (!hash(path, checksum, &outcome)) {
+            // Cancelled half-way: nothing of this file is known.
+            if (cancelled)
+                return;
+            outcome.state = PackageCode::Missing;
+            result = outcome;
+            examinedBytes += listedSize;
+            return;
+        }
+        outcome.state = fields.at(3) == QLatin1String(outcome.md5) ? PackageCode::UpToDate : PackageCode::OutOfDate;
+    }
+    if (outcome.source != FileOutcome::Hashed)
+        examinedBytes += listedSize;
+    result = outcome;
+}
+
+bool CollectionCheck::Run::hash(const QString &path, FileChecksum &checksum, FileOutcome *result)
+{
+    // Taken before the first byte is read: a change during the reading leaves a modification time
+    // that is not older than this, so the entry will not be trusted.
+    result->hashedAtNs = wallClockNs();
+    qint64 read = 0;
+    const QString digest = checksum.md5Hex(path, [this, &read](qint64 bytes) {
+        read += bytes;
+        examinedBytes += bytes;
+        return !cancelled;
+    });
+    ++hashedInProcess;
+    if (digest.isEmpty()) {
+        // The bytes of a file that could not be read whole count as examined all the same.
+        examinedBytes -= read;
+        return false;
+    }
+    result->md5 = digest.toLatin1();
+    result->source = FileOutcome::Hashed;
+    return true;
+}
+
+void CollectionCheck::Run::refreshCache()
+{
+    StatCache refreshed(options.targetFolder, options.cacheFolder);
+    for (int i = 0; i < collection.files.size(); ++i) {
+        const QString &relativePath = collection.files.at(i).at(1);
+        const FileOutcome &result = results[size_t(i)];
+        switch (result.source) {
+        case FileOutcome::Hashed: {
+            StatCache::Entry entry;
+            entry.stat = result.stat;
+            entry.md5 = result.md5;
+            entry.hashedAtNs = result.hashedAtNs;
+            refreshed.insert(relativePath, entry);
+            break;
+        }
+        case FileOutcome::Trusted:
+        case FileOutcome::NotReached:
+            // What an earlier run verified stays for the files this run did not read.
+            if (const StatCache::Entry *entry = cache.find(relativePath))
+                refreshed.insert(relativePath, *entry);
+            break;
+        case FileOutcome::StatOnly:
+            break;
+        }
+    }
+    refreshed.save();
+}
+
+void CollectionCheck::Run::buildOutcome()
+{
+    if (cancelled)
+        return;
+    outcome.entries.reserve(collection.files.size());
+    outcome.packages.reserve(collection.packages.size());
+    for (int row = 0; row < collection.packages.size(); ++row) {
+        const IndexFile::Collection::Package &package = collection.packages.at(row);
+        CheckedPackage checked;
+        checked.fields = package.fields;
+        checked.firstEntry = outcome.entries.size();
+        checked.entryCount = package.fileCount;
+        bool someUpToDate = false;
+        bool someOutOfDate = false;
+        bool someMissing = false;
+        for (int i = package.firstFile; i < package.firstFile + package.fileCount; ++i) {
+            const FileOutcome &result = results[size_t(i)];
+            PackageEntry entry;
+            entry.id = row;
+            entry.fields = collection.files.at(i);
+            entry.state = result.state;
+            outcome.entries.append(entry);
+            outcome.listedBytes += IndexLine::sizeOf(entry.fields.at(2));
+            someUpToDate |= result.state == PackageCode::UpToDate;
+            someOutOfDate |= result.state == PackageCode::OutOfDate;
+            someMissing |= result.state == PackageCode::Missing;
+            if (result.state == PackageCode::UpToDate)
+                outcome.upToDateBytes += result.stat.size;
+            outcome.hashedFiles += result.source == FileOutcome::Hashed;
+            outcome.trustedFiles += result.source == FileOutcome::Trusted;
+        }
+        checked.code = PackageCode::fromFileResults(someUpToDate, someOutOfDate, someMissing);
+        outcome.packages.append(checked);
+    }
+}

@@ -1,0 +1,139 @@
+#include "indexdownload.h"
+
+#include "localcopy.h"
+#include "requestpolicy.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+namespace {
+// Bounds what a reply holds in memory; the rest waits in the socket until it is written out.
+constexpr qint64 ReadBufferSize = 1024 * 1024;
+} // namespace
+
+struct IndexDownload::Transfer
+{
+    Copy copy;
+    QUrl url;
+    std::unique_ptr<LocalCopy> localCopy;
+    QPointer<QNetworkReply> reply;
+};
+
+IndexDownload::IndexDownload(QObject *parent) : QObject(parent), manager(RequestPolicy::makeManager(this))
+{
+}
+
+IndexDownload::~IndexDownload()
+{
+    discard();
+}
+
+bool IndexDownload::start(const QUrl &indexUrl, const QString &indexPath, const QUrl &deleteIndexUrl,
+                          const QString &deleteIndexPath)
+{
+    discard();
+    const struct
+    {
+        Copy copy;
+        QString path;
+        qint64 limit;
+    } copies[] = {{IndexCopy, indexPath, IndexLimit}, {DeleteIndexCopy, deleteIndexPath, DeleteIndexLimit}};
+    for (const auto &copy : copies) {
+        auto transfer = std::make_unique<Transfer>();
+        transfer->copy = copy.copy;
+        transfer->localCopy = std::make_unique<LocalCopy>(copy.path, copy.limit);
+        if (!transfer->localCopy->open()) {
+            const QString reason = transfer->localCopy->errorString();
+            discard();
+            emit writeFailed(copy.copy, copy.path, reason);
+            return false;
+        }
+        transfers[copy.copy] = std::move(transfer);
+    }
+    pending = 2;
+    request(IndexCopy, indexUrl);
+    request(DeleteIndexCopy, deleteIndexUrl);
+    return true;
+}
+
+void IndexDownload::request(Copy copy, const QUrl &url)
+{
+    Transfer *transfer = transfers[copy].get();
+    transfer->url = url;
+    QNetworkReply *reply = manager->get(RequestPolicy::prepare(url));
+    reply->setReadBufferSize(ReadBufferSize);
+    RequestPolicy::watch(reply);
+    transfer->reply = reply;
+    connect(reply, &QIODevice::readyRead, this, [this, transfer] { receive(transfer); });
+    connect(reply, &QNetworkReply::downloadProgress, this,
+            [this, copy](qint64 received, qint64 total) { emit progress(copy, received, total); });
+    connect(reply, &QNetworkReply::finished, this, [this, transfer] { complete(transfer); });
+}
+
+void IndexDownload::receive(Transfer *transfer)
+{
+    QNetworkReply *reply = transfer->reply;
+    // The body of an error answer is read and dropped, so that it cannot fill the read buffer
+    // and hold the reply up until its timeout.
+    const QByteArray data = reply->readAll();
+    if (!RequestPolicy::succeeded(reply))
+        return;
+    if (!transfer->localCopy->append(data) && transfer->localCopy->limitExceeded())
+        reply->abort();
+}
+
+void IndexDownload::complete(Transfer *transfer)
+{
+    QNetworkReply *reply = transfer->reply;
+    const Copy copy = transfer->copy;
+    reply->deleteLater();
+    disconnect(reply, nullptr, this, nullptr);
+    LocalCopy *localCopy = transfer->localCopy.get();
+    if (localCopy->limitExceeded()) {
+        emit tooLarge(copy, transfer->url, localCopy->limit());
+        return;
+    }
+    if (!RequestPolicy::succeeded(reply)) {
+        localCopy->discard();
+        emit downloadFailed(copy, reply);
+        return;
+    }
+    localCopy->append(reply->readAll());
+    if (!localCopy->commit()) {
+        emit writeFailed(copy, localCopy->path(), localCopy->errorString());
+        return;
+    }
+    emit copied(copy);
+    if (--pending == 0)
+        emit finished();
+}
+
+void IndexDownload::abort()
+{
+    for (const auto &transfer : transfers)
+        if (transfer && transfer->reply)
+            transfer->reply->abort();
+}
+
+void IndexDownload::discard()
+{
+    for (auto &transfer : transfers) {
+        if (!transfer)
+            continue;
+        if (QNetworkReply *reply = transfer->reply) {
+            disconnect(reply, nullptr, this, nullptr);
+            reply->abort();
+            reply->deleteLater();
+        }
+        transfer.reset();
+    }
+    pending = 0;
+}
+
+bool IndexDownload::isRunning() const
+{
+    for (const auto &transfer : transfers)
+        if (transfer && transfer->reply && transfer->reply->isRunning())
+            return true;
+    return false;
+}
