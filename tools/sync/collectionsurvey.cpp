@@ -1,0 +1,121 @@
+#include "collectionsurvey.h"
+
+#include "indexfile.h"
+#include "requestpolicy.h"
+
+#include <QFile>
+#include <QNetworkReply>
+#include <QUrl>
+
+CollectionSurvey::CollectionSurvey(QObject *parent)
+    : QObject(parent)
+{
+    connect(&download, &IndexDownload::downloadFailed, this,
+            [this](IndexDownload::Copy, const QNetworkReply *reply) { downloadFailed(reply); });
+    connect(&download, &IndexDownload::writeFailed, this,
+            [this](IndexDownload::Copy, const QString &path, const QString &reason) {
+                copyNotWritten(path, reason);
+            });
+    connect(&download, &IndexDownload::tooLarge, this,
+            [this](IndexDownload::Copy, const QUrl &url, qint64 limit) { copyTooLarge(url, limit); });
+    connect(&download, &IndexDownload::finished, this, &CollectionSurvey::checkCollection);
+    connect(&check, &CollectionCheck::finished, this, &CollectionSurvey::collectionChecked);
+}
+
+void CollectionSurvey::start(const Request &surveyRequest)
+{
+    request = surveyRequest;
+    result = Result();
+    failed = false;
+    // Glued on as the window does: the base address ends in "/" already.
+    const QUrl indexUrl(request.server + request.indexFileName);
+    const QUrl deleteIndexUrl(request.server + request.deleteIndexFileName);
+    download.start(indexUrl, request.indexPath, deleteIndexUrl, request.deleteIndexPath);
+}
+
+CollectionSurvey::Result CollectionSurvey::takeResult()
+{
+    return std::exchange(result, Result());
+}
+
+void CollectionSurvey::downloadFailed(const QNetworkReply *reply)
+{
+    // The engine's lines are the window's; the command line also names what it asked for.
+    fail(QStringList{QStringLiteral("Cannot download %1: %2")
+                         .arg(reply->url().toString(), reply->errorString())}
+         + RequestPolicy::failureLines(reply));
+}
+
+void CollectionSurvey::copyNotWritten(const QString &path, const QString &reason)
+{
+    fail({QStringLiteral("Error: Cannot write file: <%1>; Reason: %2").arg(path, reason)});
+}
+
+void CollectionSurvey::copyTooLarge(const QUrl &url, qint64 limit)
+{
+    fail({QStringLiteral("Error: %1 is larger than %2 MB; it cannot be an index.")
+              .arg(url.toString())
+              .arg(limit / (1024 * 1024))});
+}
+
+void CollectionSurvey::checkCollection()
+{
+    emit indexesDownloaded();
+    if (!readDeleteIndex() || !indexCopyReadable())
+        return;
+    CollectionCheck::Options options;
+    options.indexPath = request.indexPath;
+    options.targetFolder = request.targetFolder;
+    options.cacheUse = request.verify ? CollectionCheck::CacheUse::Ignore
+                                      : CollectionCheck::CacheUse::Trust;
+    check.start(options);
+}
+
+bool CollectionSurvey::readDeleteIndex()
+{
+    QFile file(request.deleteIndexPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail({QStringLiteral("Error: %1").arg(file.errorString())});
+        return false;
+    }
+    result.deleteEntries = IndexFile::readDeleteEntries(file);
+    return true;
+}
+
+bool CollectionSurvey::indexCopyReadable()
+{
+    QFile file(request.indexPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail({QStringLiteral("Error: %1").arg(file.errorString())});
+        return false;
+    }
+    if (file.size() < 1) {
+        fail({QStringLiteral("Error: The index file has zero size!")});
+        return false;
+    }
+    return true;
+}
+
+void CollectionSurvey::collectionChecked()
+{
+    result.check = check.takeOutcome();
+    if (result.check.format == IndexFile::Format::WrongFirstLine) {
+        fail({QStringLiteral("Error: The index file has wrong format!")});
+        return;
+    }
+    result.usable = true;
+    emit finished();
+}
+
+void CollectionSurvey::fail(const QStringList &problems)
+{
+    // The other copy may fail too (a server that is down refuses both); the first reason is the
+    // one to tell. It is left to end by itself: aborting a reply that is failing already only
+    // makes the network layer complain.
+    if (failed)
+        return;
+    failed = true;
+    result.usable = false;
+    result.problems = problems;
+    emit finished();
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The window's settings store, read the way the window reads it, so that a user who set the
+// window up can run vireo-sync without options. Nothing is ever written.
+namespace StoredSettings {
+
+// The active server's base address: "curServer" as the window last derived it, or, when the
+// window has never run, derived from "serverActive" the same way.
+QString activeServer();
+// The base address of server `number` (1 to 4), with the built-in address for one never stored.
+QString server(int number);
+// "FolderName", or empty when no folder was ever chosen.
+QString targetFolder();
+// The server's file names of the index and the delete index.
+QString indexFileName();
+QString deleteIndexFileName();
+
+} // namespace StoredSettings

@@ -1,0 +1,209 @@
+#include "synccommandline.h"
+
+#include <QUrl>
+
+namespace {
+
+const char Description[] = "Checks and updates a Vireo package collection from the command line.";
+
+const char Details[] = R"(
+Commands:
+  check    download the index files, check the installed collection and list every package
+           that is not up to date, with the megabytes to download
+  update   download the missing and changed files of the packages named with --package, or
+           of every package that is not up to date with --all, then remove what the server's
+           delete index lists
+
+Without --target and --server the folder and the active server stored by the Vireo-Updater
+window are used.
+
+Exit status: 0 done (check: everything up to date), 1 some files failed, 2 wrong command line,
+3 server unreachable or index unusable, 10 (check) something to download.
+)";
+
+// Parallel downloads beyond this only add load to the server.
+constexpr int MostJobs = 16;
+// About 2 TB/s: more than any line, and still far from overflowing a byte rate.
+constexpr int HighestRateKBps = 2'000'000'000;
+
+} // namespace
+
+SyncCommandLine::SyncCommandLine()
+    : help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."))
+    , version({QStringLiteral("V"), QStringLiteral("version")}, QStringLiteral("Show the version."))
+    , target({QStringLiteral("t"), QStringLiteral("target")},
+             QStringLiteral("The collection folder (default: the folder chosen in the window)."),
+             QStringLiteral("DIR"))
+    , server({QStringLiteral("s"), QStringLiteral("server")},
+             QStringLiteral("Base address of the package server (default: the active server)."),
+             QStringLiteral("URL"))
+    , serverNumber({QStringLiteral("n"), QStringLiteral("server-number")},
+                   QStringLiteral("Use server N (1 to 4) of the window's settings."),
+                   QStringLiteral("N"))
+    , verify(QStringLiteral("verify"),
+             QStringLiteral("Read every installed file for its checksum; trust no remembered one."))
+    , jobs({QStringLiteral("j"), QStringLiteral("jobs")},
+           QStringLiteral("update: download N files at once (1 to %1).").arg(MostJobs),
+           QStringLiteral("N"))
+    , limitRate(QStringLiteral("limit-rate"),
+                QStringLiteral("update: download at most KBPS kilobytes (1024 bytes) per second "
+                               "in all; 0 means no limit."),
+                QStringLiteral("KBPS"))
+    , package({QStringLiteral("p"), QStringLiteral("package")},
+              QStringLiteral("update: update the package NAME; may be given several times."),
+              QStringLiteral("NAME"))
+    , all({QStringLiteral("a"), QStringLiteral("all")},
+          QStringLiteral("update: update every package that is not up to date."))
+    , quiet({QStringLiteral("q"), QStringLiteral("quiet")},
+            QStringLiteral("Print nothing but errors and failed files."))
+    , json(QStringLiteral("json"),
+           QStringLiteral("Print one JSON object per event and line, for scripts."))
+{
+    parser.setApplicationDescription(QString::fromLatin1(Description));
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions({help, version, target, server, serverNumber, verify, jobs, limitRate,
+                       package, all, quiet, json});
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("check or update."),
+                                 QStringLiteral("check|update"));
+}
+
+QString SyncCommandLine::usageLine()
+{
+    return QStringLiteral("Usage: vireo-sync check|update [--target DIR] [--server URL | "
+                          "--server-number N] [--verify] [--jobs N] [--limit-rate KBPS] "
+                          "[--package NAME]... [--all] [--quiet] [--json]");
+}
+
+QString SyncCommandLine::helpText() const
+{
+    return parser.helpText() + QString::fromLatin1(Details);
+}
+
+SyncCommandLine::Result SyncCommandLine::parse(const QStringList &arguments)
+{
+    parsed = SyncOptions();
+    problemText.clear();
+    if (!parser.parse(arguments))
+        return invalid(parser.errorText());
+    if (parser.isSet(help))
+        return Result::ShowHelp;
+    if (parser.isSet(version))
+        return Result::ShowVersion;
+    const Result command = readCommand();
+    if (command != Result::Run)
+        return command;
+    parsed.target = parser.value(target);
+    parsed.verify = parser.isSet(verify);
+    parsed.quiet = parser.isSet(quiet);
+    parsed.json = parser.isSet(json);
+    if (parsed.quiet && parsed.json)
+        return invalid(QStringLiteral("--quiet and --json exclude each other"));
+    if (parser.isSet(target) && parsed.target.isEmpty())
+        return invalid(QStringLiteral("--target needs a folder"));
+    if (!readServer())
+        return Result::Invalid;
+    const bool optionsFit = parsed.command == SyncOptions::Command::Update
+        ? readUpdateOptions()
+        : refuseUpdateOptionsForCheck();
+    return optionsFit ? Result::Run : Result::Invalid;
+}
+
+SyncCommandLine::Result SyncCommandLine::invalid(const QString &problem)
+{
+    problemText = problem;
+    return Result::Invalid;
+}
+
+SyncCommandLine::Result SyncCommandLine::readCommand()
+{
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        return invalid(QStringLiteral("no command given"));
+    if (positional.size() > 1)
+        return invalid(QStringLiteral("unexpected argument \"%1\"").arg(positional.at(1)));
+    const QString command = positional.first();
+    if (command == QLatin1String("check"))
+        parsed.command = SyncOptions::Command::Check;
+    else if (command == QLatin1String("update"))
+        parsed.command = SyncOptions::Command::Update;
+    else
+        return invalid(QStringLiteral("unknown command \"%1\"").arg(command));
+    return Result::Run;
+}
+
+bool SyncCommandLine::readServer()
+{
+    if (parser.isSet(server) && parser.isSet(serverNumber)) {
+        invalid(QStringLiteral("--server and --server-number exclude each other"));
+        return false;
+    }
+    if (parser.isSet(serverNumber))
+        return readNumber(serverNumber, 1, 4, &parsed.serverNumber);
+    if (!parser.isSet(server))
+        return true;
+    QString address = parser.value(server);
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme();
+    if (!url.isValid() || url.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        invalid(QStringLiteral("--server needs an http:// or https:// address, not \"%1\"")
+                    .arg(address));
+        return false;
+    }
+    // Every download address is the base address with a relative path glued on.
+    if (!address.endsWith(QLatin1Char('/')))
+        address.append(QLatin1Char('/'));
+    parsed.server = address;
+    return true;
+}
+
+bool SyncCommandLine::readUpdateOptions()
+{
+    if (parser.isSet(jobs) && !readNumber(jobs, 1, MostJobs, &parsed.jobs))
+        return false;
+    if (parser.isSet(limitRate)
+        && !readNumber(limitRate, 0, HighestRateKBps, &parsed.limitRateKBps))
+        return false;
+    parsed.packages = parser.values(package);
+    parsed.all = parser.isSet(all);
+    if (parsed.packages.contains(QString())) {
+        invalid(QStringLiteral("--package needs a package name"));
+        return false;
+    }
+    if (parsed.all == !parsed.packages.isEmpty()) {
+        invalid(parsed.all ? QStringLiteral("--all and --package exclude each other")
+                           : QStringLiteral("update needs --all or at least one --package"));
+        return false;
+    }
+    return true;
+}
+
+bool SyncCommandLine::refuseUpdateOptionsForCheck()
+{
+    for (const QCommandLineOption *option : {&jobs, &limitRate, &package, &all}) {
+        if (parser.isSet(*option)) {
+            invalid(QStringLiteral("--%1 belongs to update, not to check")
+                        .arg(option->names().constLast()));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SyncCommandLine::readNumber(const QCommandLineOption &option, int lowest, int highest,
+                                         int *value)
+{
+    bool isNumber = false;
+    const QString text = parser.value(option);
+    const qlonglong number = text.toLongLong(&isNumber);
+    if (!isNumber || number < lowest || number > highest) {
+        invalid(QStringLiteral("--%1 needs a whole number from %2 to %3, not \"%4\"")
+                    .arg(option.names().constLast())
+                    .arg(lowest)
+                    .arg(highest)
+                    .arg(text));
+        return false;
+    }
+    *value = static_cast<int>(number);
+    return true;
+}

@@ -1,0 +1,254 @@
+#include "syncoutput.h"
+
+#include "megabytes.h"
+#include "packagecode.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <unistd.h>
+
+namespace {
+
+// Redrawing faster than this only makes the line flicker; the plain form writes into logs, where
+// a line every few seconds is plenty; scripts get a figure every second.
+constexpr qint64 TerminalIntervalMs = 100;
+constexpr qint64 PlainIntervalMs = 5000;
+constexpr qint64 JsonIntervalMs = 1000;
+
+QString mb(qint64 bytes)
+{
+    return megabyteText(bytes).trimmed();
+}
+
+QString stateText(int packageCode)
+{
+    return packageCode == PackageCode::Missing ? QStringLiteral("Not installed")
+                                               : QStringLiteral("Out-of-date");
+}
+
+} // namespace
+
+SyncOutput::Mode SyncOutput::chooseMode(bool quiet, bool json)
+{
+    if (json)
+        return Mode::Json;
+    if (quiet)
+        return Mode::Quiet;
+    return isatty(fileno(stderr)) ? Mode::Terminal : Mode::Plain;
+}
+
+SyncOutput::SyncOutput(Mode mode, FILE *results, FILE *problems)
+    : outputMode(mode)
+    , results(results)
+    , problems(problems)
+{
+}
+
+SyncOutput::~SyncOutput()
+{
+    endLiveLine();
+}
+
+QString SyncOutput::printable(const QString &text)
+{
+    QString safe = text;
+    for (QChar &character : safe) {
+        const char16_t code = character.unicode();
+        if (code < 0x20 || (code >= 0x7f && code < 0xa0))
+            character = QLatin1Char('?');
+    }
+    return safe;
+}
+
+void SyncOutput::started(const QString &command, const QString &server, const QString &target)
+{
+    const QJsonObject event{{"event", "start"}, {"command", command}, {"server", server},
+                            {"target", target}};
+    const QString line = QStringLiteral("Checking \"%1\" against %2")
+                             .arg(printable(target), printable(server));
+    emitEvent(event, {line}, Channel::Result);
+}
+
+void SyncOutput::problem(const QStringList &lines)
+{
+    QStringList safeLines;
+    for (const QString &line : lines)
+        safeLines.append(QStringLiteral("vireo-sync: ") + printable(line));
+    emitEvent({{"event", "error"}, {"lines", QJsonArray::fromStringList(lines)}}, safeLines,
+              Channel::Problem);
+}
+
+void SyncOutput::packageNotUpToDate(const QString &name, int packageCode, qint64 bytesToDownload)
+{
+    const QJsonObject event{{"event", "package"},
+                            {"name", name},
+                            {"status", stateText(packageCode)},
+                            {"code", packageCode},
+                            {"bytesToDownload", bytesToDownload}};
+    const QString line = QStringLiteral("%1: %2 (%3 MB to download)")
+                             .arg(stateText(packageCode), printable(name), mb(bytesToDownload));
+    emitEvent(event, {line}, Channel::Result);
+}
+
+void SyncOutput::checkSummary(int packages, int notUpToDate, qint64 bytesToDownload,
+                              qint64 listedBytes)
+{
+    const QJsonObject event{{"event", "summary"},
+                            {"packages", packages},
+                            {"notUpToDate", notUpToDate},
+                            {"bytesToDownload", bytesToDownload},
+                            {"listedBytes", listedBytes}};
+    const QString line = notUpToDate == 0
+        ? QStringLiteral("All %1 packages are up to date.").arg(packages)
+        : QStringLiteral("%1 of %2 packages are not up to date: %3 MB to download of %4 MB.")
+              .arg(notUpToDate)
+              .arg(packages)
+              .arg(mb(bytesToDownload), mb(listedBytes));
+    emitEvent(event, {line}, Channel::Result);
+}
+
+void SyncOutput::checking(qint64 examinedBytes, qint64 bytesToExamine)
+{
+    if (outputMode == Mode::Terminal)
+        drawLiveLine(QStringLiteral("Checking: %1 of %2 MB").arg(mb(examinedBytes), mb(bytesToExamine)));
+}
+
+void SyncOutput::clearProgress()
+{
+    clearLiveLine();
+}
+
+void SyncOutput::updateStarted(int files, qint64 bytes)
+{
+    const QJsonObject event{{"event", "update"}, {"files", files}, {"bytes", bytes}};
+    const QString line = QStringLiteral("Downloading %1 files, %2 MB.").arg(files).arg(mb(bytes));
+    emitEvent(event, {line}, Channel::Result);
+}
+
+void SyncOutput::progress(const TransferFigures &figures, bool force)
+{
+    if (outputMode == Mode::Quiet || !progressDue(force))
+        return;
+    rate.record(figures.bytesDone);
+    const double bytesPerSecond = rate.bytesPerSecond();
+    const QString text = ProgressLine::text(figures, bytesPerSecond);
+    if (outputMode == Mode::Terminal) {
+        drawLiveLine(text);
+        return;
+    }
+    const QJsonObject event{{"event", "progress"},
+                            {"bytesDone", figures.bytesDone},
+                            {"bytesTotal", figures.bytesTotal},
+                            {"filesDone", figures.filesDone},
+                            {"filesTotal", figures.filesTotal},
+                            {"bytesPerSecond", qRound64(bytesPerSecond)}};
+    emitEvent(event, {QStringLiteral("Progress: ") + text}, Channel::Result);
+}
+
+void SyncOutput::fileFailed(const QString &path, const QStringList &reasons)
+{
+    const QJsonObject event{{"event", "failed"},
+                            {"path", path},
+                            {"reasons", QJsonArray::fromStringList(reasons)}};
+    QStringList safeReasons;
+    for (const QString &reason : reasons)
+        safeReasons.append(printable(reason));
+    const QString line = QStringLiteral("Failed: %1: %2")
+                             .arg(printable(path), safeReasons.join(QStringLiteral(" ")));
+    emitEvent(event, {line}, Channel::Problem);
+}
+
+void SyncOutput::updateSummary(int updatedFiles, int failedFiles, int removedFiles)
+{
+    const QJsonObject event{{"event", "summary"},
+                            {"updatedFiles", updatedFiles},
+                            {"failedFiles", failedFiles},
+                            {"removedFiles", removedFiles}};
+    QStringList lines;
+    if (removedFiles > 0)
+        lines.append(QStringLiteral("Removed %1 files that the server no longer lists.")
+                         .arg(removedFiles));
+    lines.append(failedFiles == 0
+                     ? QStringLiteral("Updated %1 files.").arg(updatedFiles)
+                     : QStringLiteral("Updated %1 files; %2 files have NOT been updated.")
+                           .arg(updatedFiles)
+                           .arg(failedFiles));
+    emitEvent(event, lines, Channel::Result);
+}
+
+void SyncOutput::emitEvent(const QJsonObject &event, const QStringList &lines, Channel channel)
+{
+    switch (outputMode) {
+    case Mode::Json:
+        writeLines(results, {QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact))});
+        return;
+    case Mode::Quiet:
+        if (channel == Channel::Problem)
+            writeLines(problems, lines);
+        return;
+    case Mode::Terminal:
+    case Mode::Plain:
+        writeLines(channel == Channel::Problem ? problems : results, lines);
+        return;
+    }
+}
+
+void SyncOutput::writeLines(FILE *stream, const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    // The live line shares the terminal: take it away while other lines are written, then put it
+    // back below them.
+    const QString shown = liveLine;
+    clearLiveLine();
+    for (const QString &line : lines) {
+        std::fputs(line.toUtf8().constData(), stream);
+        std::fputc('\n', stream);
+    }
+    std::fflush(stream);
+    if (!shown.isEmpty())
+        drawLiveLine(shown);
+}
+
+bool SyncOutput::progressDue(bool force)
+{
+    const qint64 interval = outputMode == Mode::Terminal ? TerminalIntervalMs
+        : outputMode == Mode::Plain                     ? PlainIntervalMs
+                                                        : JsonIntervalMs;
+    if (!sinceProgress.isValid()) {
+        sinceProgress.start();
+        // The plain form's first line waits a whole interval, so a short run logs none at all.
+        return force || outputMode != Mode::Plain;
+    }
+    if (!force && sinceProgress.elapsed() < interval)
+        return false;
+    sinceProgress.restart();
+    return true;
+}
+
+void SyncOutput::drawLiveLine(const QString &text)
+{
+    // Carriage return to the start, the text, then erase whatever an older, longer text left.
+    std::fprintf(problems, "\r%s\033[K", text.toUtf8().constData());
+    std::fflush(problems);
+    liveLine = text;
+}
+
+void SyncOutput::clearLiveLine()
+{
+    if (liveLine.isEmpty())
+        return;
+    std::fputs("\r\033[K", problems);
+    std::fflush(problems);
+    liveLine.clear();
+}
+
+void SyncOutput::endLiveLine()
+{
+    if (liveLine.isEmpty())
+        return;
+    std::fputc('\n', problems);
+    std::fflush(problems);
+    liveLine.clear();
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "progressline.h"
+#include "ratemeter.h"
+
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+
+// Everything vireo-sync tells its user, in one of four forms:
+// - Terminal: result lines on standard output, and one progress line on standard error that is
+//   redrawn in place, like curl or rclone;
+// - Plain (standard error is no terminal, as under cron or a timer): the same result lines, and now
+//   and then a progress line of its own; nothing but printable text;
+// - Json: one JSON object per line on standard output for every event, problems included;
+// - Quiet: only problems (failed files, unusable server), on standard error.
+// Texts that come from the server (package names, paths) are stripped of control characters in
+// every human form, so a hostile index cannot drive the terminal.
+class SyncOutput
+{
+public:
+    enum class Mode { Terminal, Plain, Json, Quiet };
+
+    // Terminal when standard error is one, unless --quiet or --json say otherwise.
+    static Mode chooseMode(bool quiet, bool json);
+
+    explicit SyncOutput(Mode mode, FILE *results = stdout, FILE *problems = stderr);
+    ~SyncOutput();
+
+    SyncOutput(const SyncOutput &) = delete;
+    SyncOutput &operator=(const SyncOutput &) = delete;
+
+    Mode mode() const { return outputMode; }
+
+    void started(const QString &command, const QString &server, const QString &target);
+    // Lines that explain why the run cannot go on (server unreachable, index unusable, ...).
+    void problem(const QStringList &lines);
+    void packageNotUpToDate(const QString &name, int packageCode, qint64 bytesToDownload);
+    void checkSummary(int packages, int notUpToDate, qint64 bytesToDownload, qint64 listedBytes);
+
+    // How far the check of the installed files is; only a terminal shows it.
+    void checking(qint64 examinedBytes, qint64 bytesToExamine);
+    // Takes the terminal's progress line away, for a report that follows.
+    void clearProgress();
+
+    void updateStarted(int files, qint64 bytes);
+    // Shown at a pace that suits the form; `force` shows it now (the end of a run).
+    void progress(const TransferFigures &figures, bool force = false);
+    void fileFailed(const QString &path, const QStringList &reasons);
+    void updateSummary(int updatedFiles, int failedFiles, int removedFiles);
+
+    // Any text made safe to print: control characters become "?".
+    static QString printable(const QString &text);
+
+private:
+    enum class Channel { Result, Problem };
+
+    void emitEvent(const QJsonObject &event, const QStringList &lines, Channel channel);
+    void writeLines(FILE *stream, const QStringList &lines);
+    bool progressDue(bool force);
+    void drawLiveLine(const QString &text);
+    void clearLiveLine();
+    void endLiveLine();
+
+    Mode outputMode;
+    FILE *results;
+    FILE *problems;
+    RateMeter rate;
+    QElapsedTimer sinceProgress;
+    QString liveLine; // what the terminal's progress line shows now; empty when none
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "collectionsurvey.h"
+#include "syncoptions.h"
+#include "syncoutput.h"
+
+#include <QEventLoop>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+// One run of vireo-sync on a resolved server and target folder: the survey of the collection, then
+// either the report of what is to download (check) or the update of the chosen packages.
+class SyncSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Settings
+    {
+        SyncOptions options;
+        QString server;
+        QString targetFolder;
+        QString indexFileName;
+        QString deleteIndexFileName;
+        QString indexPath;
+        QString deleteIndexPath;
+    };
+
+    SyncSession(const Settings &settings, SyncOutput &output, QObject *parent = nullptr);
+
+    // Runs to the end and returns the exit code.
+    int run();
+
+private:
+    void surveyFinished();
+    void showCheckProgress();
+    int reportCheck(const CollectionSurvey::Result &survey);
+    void finish(int exitCode);
+
+    Settings settings;
+    SyncOutput &output;
+    CollectionSurvey survey;
+    QTimer progressTimer;
+    QEventLoop loop;
+};
