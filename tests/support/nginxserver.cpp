@@ -96,6 +96,19 @@ QString NginxServer::baseUrl() const
     return QStringLiteral("http://127.0.0.1:%1%2").arg(listenPort).arg(location);
 }
 
+QString NginxServer::tlsBaseUrl() const
+{
+    if (certificate.isEmpty())
+        return QString();
+    return QStringLiteral("https://127.0.0.1:%1%2").arg(tlsListenPort).arg(location);
+}
+
+void NginxServer::setTls(const QString &certificateFile, const QString &keyFile)
+{
+    certificate = QFileInfo(certificateFile).absoluteFilePath();
+    key = QFileInfo(keyFile).absoluteFilePath();
+}
+
 QString NginxServer::accessLogPath() const
 {
     return prefix.path() + QStringLiteral("/access.log");
@@ -131,7 +144,8 @@ bool NginxServer::start(int timeoutMs)
 bool NginxServer::startOnce(int timeoutMs, bool *portTaken)
 {
     listenPort = freePort();
-    if (listenPort == 0) {
+    tlsListenPort = certificate.isEmpty() ? 0 : freePort();
+    if (listenPort == 0 || (!certificate.isEmpty() && (tlsListenPort == 0 || tlsListenPort == listenPort))) {
         error = QStringLiteral("no free port on 127.0.0.1");
         return false;
     }
@@ -190,15 +204,14 @@ bool NginxServer::writeConfig(QString *problem) const
               "    fastcgi_temp_path " + inPrefix("temp/fastcgi") + ";\n"
               "    uwsgi_temp_path " + inPrefix("temp/uwsgi") + ";\n"
               "    scgi_temp_path " + inPrefix("temp/scgi") + ";\n"
-              "    default_type application/octet-stream;\n"
-              "    server {\n"
-              "        listen 127.0.0.1:" + QByteArray::number(listenPort) + ";\n"
-              "        server_name localhost;\n"
-              "        location = " + QByteArray(ProbePath) + " { access_log off; return 204; }\n"
-              "        location " + quoted(location) + " { alias " + quoted(served + '/') + "; }\n"
-              "        location / { return 404; }\n"
-              "    }\n"
-              "}\n";
+              "    default_type application/octet-stream;\n";
+    const QByteArray plainListen = "127.0.0.1:" + QByteArray::number(listenPort);
+    const QByteArray tlsListen = "127.0.0.1:" + QByteArray::number(tlsListenPort);
+    config += serverBlock(plainListen, redirectRule == Redirect::PlainToTls ? "https://" + tlsListen : QByteArray());
+    if (!certificate.isEmpty())
+        config += serverBlock(tlsListen + " ssl",
+                              redirectRule == Redirect::TlsToPlain ? "http://" + plainListen : QByteArray());
+    config += "}\n";
 
     QFile file(root + QStringLiteral("/nginx.conf"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(config) != config.size()) {
@@ -206,6 +219,26 @@ bool NginxServer::writeConfig(QString *problem) const
         return false;
     }
     return true;
+}
+
+// One server of the http block; with a redirect target ("scheme://host:port") it sends every
+// request below the location there instead of serving it.
+QByteArray NginxServer::serverBlock(const QByteArray &listen, const QByteArray &redirectTarget) const
+{
+    QByteArray block = "    server {\n"
+                       "        listen " + listen + ";\n"
+                       "        server_name localhost;\n";
+    if (listen.endsWith(" ssl"))
+        block += "        ssl_certificate " + quoted(certificate) + ";\n"
+                 "        ssl_certificate_key " + quoted(key) + ";\n";
+    block += "        location = " + QByteArray(ProbePath) + " { access_log off; return 204; }\n";
+    if (redirectTarget.isEmpty())
+        block += "        location " + quoted(location) + " { alias " + quoted(served + '/') + "; }\n";
+    else
+        block += "        location " + quoted(location) + " { return 301 " + redirectTarget + "$request_uri; }\n";
+    block += "        location / { return 404; }\n"
+             "    }\n";
+    return block;
 }
 
 bool NginxServer::waitUntilAnswering(int timeoutMs)

@@ -8,8 +8,9 @@
 
 #include <memory>
 
-// A real nginx serving one folder at http://127.0.0.1:PORT<location>, for end-to-end tests that
-// must not depend on the project's own idea of HTTP. Its configuration, pid file, logs and temp
+// A real nginx serving one folder at http://127.0.0.1:PORT<location>, and with a certificate also
+// at https://127.0.0.1:TLSPORT<location>, for end-to-end tests that must not depend on the
+// project's own idea of HTTP or TLS. Its configuration, pid file, logs and temp
 // folders all live in a throw-away prefix folder, so nothing outside it is read or written
 // besides the served folder. nginx runs in the foreground as a child process and is stopped by
 // the destructor; should the test process die first, the kernel stops it too.
@@ -31,6 +32,15 @@ public:
     NginxServer(const NginxServer &) = delete;
     NginxServer &operator=(const NginxServer &) = delete;
 
+    // Which of the two ports answers every request below the location with a redirect (301) to
+    // the same path on the other one.
+    enum class Redirect { None, PlainToTls, TlsToPlain };
+
+    // Call before start(): serves over TLS as well, with these PEM files (the key unencrypted).
+    void setTls(const QString &certificateFile, const QString &keyFile);
+    // Call before start(); needs setTls().
+    void setRedirect(Redirect redirect) { redirectRule = redirect; }
+
     // Starts nginx and waits until it answers HTTP. False with errorString() when nginx is missing,
     // rejects its configuration, cannot bind, or does not answer in time.
     bool start(int timeoutMs = 15000);
@@ -40,6 +50,9 @@ public:
     quint16 port() const { return listenPort; }
     // "http://127.0.0.1:PORT/package/" for the default location.
     QString baseUrl() const;
+    quint16 tlsPort() const { return tlsListenPort; }
+    // "https://127.0.0.1:TLSPORT/package/" for the default location; empty without setTls().
+    QString tlsBaseUrl() const;
     QString accessLogPath() const;
     QString errorLogPath() const;
 
@@ -54,6 +67,7 @@ public:
 private:
     bool startOnce(int timeoutMs, bool *portTaken);
     bool writeConfig(QString *problem) const;
+    QByteArray serverBlock(const QByteArray &listen, const QByteArray &redirectTarget) const;
     bool waitUntilAnswering(int timeoutMs);
     QString diagnostics() const;
 
@@ -62,5 +76,9 @@ private:
     QTemporaryDir prefix;
     std::unique_ptr<QProcess> process;
     quint16 listenPort = 0;
+    quint16 tlsListenPort = 0;
+    QString certificate;
+    QString key;
+    Redirect redirectRule = Redirect::None;
     QString error;
 };
