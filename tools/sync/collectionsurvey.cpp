@@ -53,7 +53,8 @@ void CollectionSurvey::copyNotWritten(const QString &path, const QString &reason
 
 void CollectionSurvey::copyTooLarge(const QUrl &url, qint64 limit)
 {
-    fail({QStringLiteral("Error: %1 is larger than %2 MB; it cannot be an index.")
+    fail({QStringLiteral("Error: The file <%1> is larger than %2 MB, more than an index file may "
+                         "be; its download was stopped.")
               .arg(url.toString())
               .arg(limit / (1024 * 1024))});
 }

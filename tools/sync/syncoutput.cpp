@@ -91,20 +91,21 @@ void SyncOutput::packageNotUpToDate(const QString &name, int packageCode, qint64
     emitEvent(event, {line}, Channel::Result);
 }
 
-void SyncOutput::checkSummary(int packages, int notUpToDate, qint64 bytesToDownload,
-                              qint64 listedBytes)
+void SyncOutput::checkSummary(const CheckFigures &figures)
 {
     const QJsonObject event{{"event", "summary"},
-                            {"packages", packages},
-                            {"notUpToDate", notUpToDate},
-                            {"bytesToDownload", bytesToDownload},
-                            {"listedBytes", listedBytes}};
-    const QString line = notUpToDate == 0
-        ? QStringLiteral("All %1 packages are up to date.").arg(packages)
+                            {"packages", figures.packages},
+                            {"notUpToDate", figures.notUpToDate},
+                            {"bytesToDownload", figures.bytesToDownload},
+                            {"listedBytes", figures.listedBytes},
+                            {"hashedFiles", figures.hashedFiles},
+                            {"trustedFiles", figures.trustedFiles}};
+    const QString line = figures.notUpToDate == 0
+        ? QStringLiteral("All %1 packages are up to date.").arg(figures.packages)
         : QStringLiteral("%1 of %2 packages are not up to date: %3 MB to download of %4 MB.")
-              .arg(notUpToDate)
-              .arg(packages)
-              .arg(mb(bytesToDownload), mb(listedBytes));
+              .arg(figures.notUpToDate)
+              .arg(figures.packages)
+              .arg(mb(figures.bytesToDownload), mb(figures.listedBytes));
     emitEvent(event, {line}, Channel::Result);
 }
 

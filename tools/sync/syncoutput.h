@@ -39,7 +39,16 @@ public:
     // Lines that explain why the run cannot go on (server unreachable, index unusable, ...).
     void problem(const QStringList &lines);
     void packageNotUpToDate(const QString &name, int packageCode, qint64 bytesToDownload);
-    void checkSummary(int packages, int notUpToDate, qint64 bytesToDownload, qint64 listedBytes);
+    struct CheckFigures
+    {
+        int packages = 0;
+        int notUpToDate = 0;
+        qint64 bytesToDownload = 0;
+        qint64 listedBytes = 0;
+        int hashedFiles = 0;
+        int trustedFiles = 0;
+    };
+    void checkSummary(const CheckFigures &figures);
 
     // How far the check of the installed files is; only a terminal shows it.
     void checking(qint64 examinedBytes, qint64 bytesToExamine);

@@ -88,9 +88,16 @@ int SyncSession::reportCheck(const CollectionSurvey::Result &survey)
         ++notUpToDate;
         output.packageNotUpToDate(package.fields.at(1), package.code, bytesToDownload(check, package));
     }
-    const qint64 outstanding = check.listedBytes - check.upToDateBytes;
-    output.checkSummary(check.packages.size(), notUpToDate, outstanding, check.listedBytes);
-    return outstanding > 0 || notUpToDate > 0 ? ExitCode::SomethingToDownload : ExitCode::Done;
+    SyncOutput::CheckFigures figures;
+    figures.packages = check.packages.size();
+    figures.notUpToDate = notUpToDate;
+    figures.bytesToDownload = check.listedBytes - check.upToDateBytes;
+    figures.listedBytes = check.listedBytes;
+    figures.hashedFiles = check.hashedFiles;
+    figures.trustedFiles = check.trustedFiles;
+    output.checkSummary(figures);
+    return figures.bytesToDownload > 0 || notUpToDate > 0 ? ExitCode::SomethingToDownload
+                                                          : ExitCode::Done;
 }
 
 void SyncSession::finish(int exitCode)
