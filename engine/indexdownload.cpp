@@ -6,10 +6,20 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+#include <atomic>
+
 namespace {
 // Bounds what a reply holds in memory; the rest waits in the socket until it is written out.
 constexpr qint64 ReadBufferSize = 1024 * 1024;
+std::atomic<qint64> indexLimit{IndexDownload::IndexLimit};
+std::atomic<qint64> deleteIndexLimit{IndexDownload::DeleteIndexLimit};
 } // namespace
+
+void IndexDownload::setLimits(qint64 index, qint64 deleteIndex)
+{
+    indexLimit = index;
+    deleteIndexLimit = deleteIndex;
+}
 
 struct IndexDownload::Transfer
 {
@@ -37,7 +47,7 @@ bool IndexDownload::start(const QUrl &indexUrl, const QString &indexPath, const 
         Copy copy;
         QString path;
         qint64 limit;
-    } copies[] = {{IndexCopy, indexPath, IndexLimit}, {DeleteIndexCopy, deleteIndexPath, DeleteIndexLimit}};
+    } copies[] = {{IndexCopy, indexPath, indexLimit}, {DeleteIndexCopy, deleteIndexPath, deleteIndexLimit}};
     for (const auto &copy : copies) {
         auto transfer = std::make_unique<Transfer>();
         transfer->copy = copy.copy;

@@ -24,6 +24,8 @@ public:
     // still stops an endless body within seconds. Delete indexes hold shorter lines and fewer.
     static constexpr qint64 IndexLimit = 256LL * 1024 * 1024;
     static constexpr qint64 DeleteIndexLimit = 64LL * 1024 * 1024;
+    // The bounds of every later download of the process; tests set small ones.
+    static void setLimits(qint64 indexLimit, qint64 deleteIndexLimit);
 
     explicit IndexDownload(QObject *parent = nullptr);
     ~IndexDownload() override;
