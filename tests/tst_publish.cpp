@@ -117,7 +117,8 @@ QStringList asOrdinaryUser(const QStringList &program)
 {
     if (::geteuid() != 0)
         return program;
-    return QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(UnprivilegedUser),
+    return QStringList{QStringLiteral("setpriv"),
+                       QStringLiteral("--reuid=%1").arg(UnprivilegedUser),
                        QStringLiteral("--regid=%1").arg(UnprivilegedUser),
                        QStringLiteral("--clear-groups")}
            + program;
@@ -771,7 +772,8 @@ void TestPublish::namesThatOneFileSystemHoldsOnceAreRefused_data()
     QTest::newRow("file names in letter case")
         << QStringList{"P/Texture.png", "P/texture.png"} << "P/Texture.png" << "P/texture.png";
     QTest::newRow("file names in Unicode normalisation")
-        << QStringList{QString::fromUtf8("P/Caf\xc3\xa9.obj"), QString::fromUtf8("P/Cafe\xcc\x81.obj")}
+        << QStringList{QString::fromUtf8("P/Caf\xc3\xa9.obj"),
+                       QString::fromUtf8("P/Cafe\xcc\x81.obj")}
         << QString::fromUtf8("P/Cafe\xcc\x81.obj") << QString::fromUtf8("P/Caf\xc3\xa9.obj");
     QTest::newRow("folder names, named where they part")
         << QStringList{"P/Sub/a", "P/sub/b"} << "P/Sub" << "P/sub";

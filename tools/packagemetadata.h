@@ -5,10 +5,10 @@
 // The version and version detail of one package, read from the optional file "vireo-package.ini"
 // at the top of the package folder. The program shows them as "version (detail)".
 //
-// The file is UTF-8 text (a byte order mark at its start is skipped) of "key = value" lines; blank lines and lines starting with "#" or ";"
-// are ignored, and white space around keys and values is dropped. The keys are "version" and
-// "detail", each at most once; a key that is left out, and a package without the file, keep the
-// default. There are no sections: the file is deliberately narrower than INI so that a typo is
+// The file is UTF-8 text of "key = value" lines, a byte order mark at its start skipped; blank
+// lines and lines starting with "#" or ";" are ignored, and white space around keys and values
+// is dropped. The keys are "version" and "detail", each at most once; a key that is left out,
+// and a package without the file, keep the default. There are no sections: the file is deliberately narrower than INI so that a typo is
 // an error instead of a silently ignored line.
 class PackageMetadata
 {

@@ -159,7 +159,8 @@ bool TreeScanner::checkNameClashes()
     error = QStringLiteral("%1/%2 and %1/%3: the names differ only in letter case or Unicode "
                            "normalisation; a client on a file system that ignores the difference "
                            "can hold only one of them")
-                .arg(root, NameRules::displayable(clash.at(0)), NameRules::displayable(clash.at(1)));
+                .arg(root, NameRules::displayable(clash.at(0)),
+                     NameRules::displayable(clash.at(1)));
     return false;
 }
 
