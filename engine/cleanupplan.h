@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// What the end of an update may remove from the target folder, and what it must keep: the paths
+// the delete index names, less every path the current index names as a file and every folder
+// above such a file (a path can turn from a file into a folder, or back, between publications),
+// and less the partial-download folder. The same rules decide whether something standing in the
+// way of a new file may be removed to make room for it.
+//
+// Immutable once built; its const members may be used from any thread.
+class CleanupPlan
+{
+public:
+    CleanupPlan() = default;
+    // `deletePaths` as the delete index gives them (trimmed here); `indexFilePaths` as the index
+    // names its files.
+    CleanupPlan(const QString &targetFolder, const QStringList &deletePaths, const QStringList &indexFilePaths);
+
+    QString targetFolder() const { return target; }
+    QStringList deletePaths() const { return listed; }
+
+    // The path relative to the target in the form the plan compares: cleaned, no leading "/";
+    // empty when it does not lie strictly inside the target.
+    static QString normalised(const QString &relativePath);
+
+    // True when the delete index names the path or a folder above it.
+    bool namesForRemoval(const QString &relativePath) const;
+    // True when the path must stay: the index names it as a file, or a file below it.
+    bool isProtected(const QString &relativePath) const;
+    // True when the path may be removed: named for removal and not protected.
+    bool mayRemove(const QString &relativePath) const;
+
+    // Removes one delete-index path below the target as the clean-up does; counts removed files
+    // into `removed`. True when something was removed.
+    bool removePath(const QString &relativePath, int *removed) const;
+    // Removes a folder below the target with what it holds, keeping protected entries (and the
+    // folders above them); true when the folder itself went.
+    bool removeDir(const QString &folderPath, int *removed) const;
+    // Every delete-index path in order; the number of files removed.
+    int apply() const;
+
+private:
+    QString relativeOf(const QString &absolutePath) const;
+
+    QString target;
+    QStringList listed;
+    QSet<QString> named;
+    QSet<QString> indexFiles;
+    QSet<QString> indexFolders;
+};

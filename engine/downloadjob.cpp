@@ -1,0 +1,417 @@
+#include "downloadjob.h"
+
+#include "indexline.h"
+#include "placingrules.h"
+#include "ratelimit.h"
+#include "requestpolicy.h"
+#include "statcache.h"
+#include "transfercontext.h"
+#include "transfercounters.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+namespace {
+// Bounds what a reply holds in memory; the rest waits in the socket until it is written out.
+constexpr qint64 ReadBufferSize = 1024 * 1024;
+// Read and written in pieces of this size at most, so the worker's event loop never waits long.
+constexpr qint64 ReadPiece = 256 * 1024;
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("UpdateStep", text);
+}
+
+// The first byte position of a "bytes <first>-<last>/<length>" Content-Range, or -1.
+qint64 rangeStart(const QByteArray &contentRange)
+{
+    const QByteArray value = contentRange.trimmed();
+    if (!value.startsWith("bytes "))
+        return -1;
+    bool ok = false;
+    const qint64 first = value.mid(6).split('-').value(0).trimmed().toLongLong(&ok);
+    return ok ? first : -1;
+}
+} // namespace
+
+DownloadJob::DownloadJob(int index, const TransferItem &item, const QString &stem,
+                         QNetworkAccessManager *manager, TransferContext &context, QObject *parent)
+    : QObject(parent), index(index), item(item), stem(stem), manager(manager), context(context),
+      hasher(item.listedSize < 0 || item.listedSize >= DownloadHasher::ThreadedFrom)
+{
+    retryTimer.setSingleShot(true);
+    connect(&retryTimer, &QTimer::timeout, this, &DownloadJob::sendRequest);
+}
+
+DownloadJob::~DownloadJob()
+{
+    if (reply) {
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
+qint64 DownloadJob::bodyLimit() const
+{
+    return item.listedSize >= 0 ? item.listedSize : TransferItem::UnlistedSizeCap;
+}
+
+QString DownloadJob::writeErrorLine(const QString &reason) const
+{
+    return translated("Error: Cannot write file: <%1>; Reason: %2").arg(item.targetPath, reason);
+}
+
+void DownloadJob::start()
+{
+    if (item.pluginDataFile)
+        PlacingRules::keepBackup(item.targetPath, context.partials.scratchPath());
+    if (!context.partials.ensure()) {
+        fail({writeErrorLine(translated("The folder <%1> cannot be made.").arg(context.partials.path()))},
+             translated("cannot write"));
+        return;
+    }
+    file.setFileName(context.partials.partialPath(stem));
+    if (!resumeLeftover())
+        openPartial();
+    if (!done)
+        sendRequest();
+}
+
+// A partial of an earlier run of the same file (same path, size and checksum) with the validator
+// of its answer is continued.
+bool DownloadJob::resumeLeftover()
+{
+    if (item.listedSize <= ResumeFrom)
+        return false;
+    const QByteArray stored = context.partials.readValidator(stem);
+    const qint64 size = QFileInfo(file.fileName()).size();
+    if (stored.isEmpty() || size <= 0 || size >= item.listedSize || !file.open(QIODevice::ReadOnly))
+        return false;
+    hasher.restart();
+    while (!file.atEnd()) {
+        const QByteArray piece = file.read(ReadPiece);
+        if (piece.isEmpty())
+            break;
+        hasher.add(piece);
+    }
+    file.close();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    validator = stored;
+    received = file.size();
+    requestOffset = received;
+    countProgress();
+    return true;
+}
+
+void DownloadJob::openPartial()
+{
+    file.close();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        fail({writeErrorLine(file.errorString())}, file.errorString());
+        return;
+    }
+    hasher.restart();
+    received = 0;
+    requestOffset = 0;
+    validator.clear();
+}
+
+void DownloadJob::sendRequest()
+{
+    if (cancelled || done)
+        return;
+    ++attempts;
+    QNetworkRequest request = RequestPolicy::prepare(item.url);
+    if (requestOffset > 0) {
+        request.setRawHeader("Range", "bytes=" + QByteArray::number(requestOffset) + '-');
+        request.setRawHeader("If-Range", validator);
+    }
+    replyEnded = false;
+    oversize = false;
+    rangeRefused = false;
+    reply = manager->get(request);
+    reply->setReadBufferSize(ReadBufferSize);
+    RequestPolicy::watch(reply);
+    connect(reply, &QNetworkReply::metaDataChanged, this, &DownloadJob::takeAnswerHead);
+    connect(reply, &QIODevice::readyRead, this, &DownloadJob::pump);
+    connect(reply, &QNetworkReply::finished, this, [this] {
+        replyEnded = true;
+        pump();
+    });
+}
+
+bool DownloadJob::answerIsBody() const
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return status >= 200 && status < 300;
+}
+
+// Decides, once the final answer's head is there, where its body goes.
+void DownloadJob::takeAnswerHead()
+{
+    if (!reply || !answerIsBody())
+        return;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (requestOffset > 0) {
+        if (status == 206 && rangeStart(reply->rawHeader("Content-Range")) != requestOffset) {
+            rangeRefused = true;
+            reply->abort();
+            return;
+        }
+        if (status != 206) {
+            // The server sends the whole file: it ignores ranges or the file changed.
+            file.resize(0);
+            file.seek(0);
+            hasher.restart();
+            received = 0;
+            requestOffset = 0;
+        }
+    }
+    if (requestOffset == 0) {
+        const QByteArray etag = reply->rawHeader("ETag");
+        validator = etag.isEmpty() || etag.startsWith("W/") ? reply->rawHeader("Last-Modified") : etag;
+        if (item.listedSize > ResumeFrom && !validator.isEmpty())
+            context.partials.writeValidator(stem, validator);
+    }
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && requestOffset + length.toLongLong() > bodyLimit()) {
+        oversize = true;
+        reply->abort();
+    }
+}
+
+void DownloadJob::pump()
+{
+    if (!reply)
+        return;
+    // An abort below ends the reply at once and may complete the job on the way: `reply` is
+    // looked at afresh after every step.
+    while (reply && reply->bytesAvailable() > 0) {
+        if (!answerIsBody() || oversize || rangeRefused || !writeError.isEmpty()) {
+            reply->readAll();
+            continue;
+        }
+        const qint64 granted = context.rateLimit->take(qMin(reply->bytesAvailable(), ReadPiece));
+        if (granted <= 0)
+            return; // the worker calls again when the limit allows more
+        store(reply->read(granted));
+    }
+    if (reply && replyEnded)
+        complete();
+}
+
+void DownloadJob::store(const QByteArray &data)
+{
+    if (received + data.size() > bodyLimit()) {
+        oversize = true;
+        reply->abort();
+        return;
+    }
+    if (file.write(data) != data.size()) {
+        writeError = file.errorString();
+        reply->abort();
+        return;
+    }
+    hasher.add(data);
+    received += data.size();
+    context.counters->bytesReceived += data.size();
+    countProgress();
+}
+
+void DownloadJob::countProgress()
+{
+    const qint64 now = item.listedSize >= 0 ? qMin(received, item.listedSize) : 0;
+    if (now > counted) {
+        context.counters->bytesDone += now - counted;
+        counted = now;
+    }
+}
+
+void DownloadJob::complete()
+{
+    QNetworkReply *finishedReply = reply;
+    reply = nullptr;
+    finishedReply->disconnect(this);
+    finishedReply->deleteLater();
+    if (cancelled) {
+        endCancelled();
+        return;
+    }
+    if (!writeError.isEmpty()) {
+        fail({writeErrorLine(writeError)}, writeError);
+        return;
+    }
+    if (rangeRefused) {
+        openPartial();
+        if (!done)
+            retryLater(std::chrono::milliseconds(0));
+        return;
+    }
+    if (oversize) {
+        const QString line = item.listedSize >= 0
+            ? translated("Error: The downloaded file <%1> is larger than the %2 bytes the index lists.")
+                  .arg(item.targetPath).arg(item.listedSize)
+            : translated("Error: The downloaded file <%1> is larger than %2 MB.")
+                  .arg(item.targetPath).arg(TransferItem::UnlistedSizeCap / (1024 * 1024));
+        if (item.listedSize >= 0 && mismatchRetries < DownloadRetry::MismatchRetries) {
+            ++mismatchRetries;
+            startOver();
+            return;
+        }
+        fail({line}, translated("larger than listed"));
+        return;
+    }
+    if (!RequestPolicy::succeeded(finishedReply)) {
+        handleFailedReply(finishedReply);
+        return;
+    }
+    verifyAndPlace();
+}
+
+void DownloadJob::handleFailedReply(QNetworkReply *finishedReply)
+{
+    const QStringList lines = RequestPolicy::failureLines(finishedReply);
+    const QString reason = RequestPolicy::timedOut(finishedReply) ? lines.constFirst()
+                                                                  : RequestPolicy::statusText(finishedReply);
+    if (DownloadRetry::classify(finishedReply) != DownloadRetry::Kind::Transient
+        || transientRetries >= DownloadRetry::TransientRetries) {
+        fail(lines, reason);
+        return;
+    }
+    ++transientRetries;
+    const std::chrono::milliseconds delay = DownloadRetry::delayBefore(transientRetries, finishedReply);
+    if (received > ResumeFrom && !validator.isEmpty())
+        keepForResume();
+    else
+        openPartial();
+    if (!done)
+        retryLater(delay);
+}
+
+void DownloadJob::keepForResume()
+{
+    file.flush();
+    requestOffset = received;
+}
+
+void DownloadJob::startOver()
+{
+    openPartial();
+    if (!done)
+        retryLater(DownloadRetry::delayBefore(1, nullptr));
+}
+
+void DownloadJob::retryLater(std::chrono::milliseconds delay)
+{
+    retryTimer.start(int(delay.count()));
+}
+
+void DownloadJob::verifyAndPlace()
+{
+    if (!file.flush()) {
+        fail({writeErrorLine(file.errorString())}, file.errorString());
+        return;
+    }
+    const QString md5 = hasher.finish();
+    QString mismatch;
+    if (item.listedSize >= 0 && received != item.listedSize) {
+        mismatch = translated("Error: The downloaded file <%1> has %2 bytes, the index lists %3.")
+                       .arg(item.targetPath).arg(received).arg(item.listedSize);
+    } else if (!item.listedMd5.isEmpty() && item.listedMd5 != QLatin1String(IndexLine::ReserveChecksum)
+               && md5 != item.listedMd5) {
+        mismatch = translated("Error: The downloaded file <%1> does not match its checksum in the index.")
+                       .arg(item.targetPath);
+    }
+    if (mismatch.isEmpty()) {
+        place(md5);
+        return;
+    }
+    if (mismatchRetries < DownloadRetry::MismatchRetries) {
+        ++mismatchRetries;
+        startOver();
+        return;
+    }
+    fail({mismatch}, translated("size or checksum differs from the index"));
+}
+
+void DownloadJob::place(const QString &md5)
+{
+    file.close();
+    TransferOutcome outcome;
+    if (!item.pluginDataFile) {
+        const PlacingRules::Way way = PlacingRules::wayTo(context.cleanup, item.relativePath);
+        if (way.blocked || !PlacingRules::clearWay(way, &outcome.removedFiles)) {
+            fail({writeErrorLine(way.reason.isEmpty() ? translated("Something is in the way.") : way.reason)},
+                 translated("something is in the way"));
+            return;
+        }
+    }
+    QString error;
+    if (!PlacingRules::moveIntoPlace(file.fileName(), item.targetPath, &error)) {
+        fail({writeErrorLine(error)}, error);
+        return;
+    }
+    context.partials.forget(stem);
+    if (item.pluginDataFile)
+        PlacingRules::dropBackup(item.targetPath);
+    else
+        StatCache::recordPlaced(context.targetFolder, item.relativePath, md5);
+    outcome.result = TransferOutcome::Result::Placed;
+    outcome.md5 = md5;
+    emitOnce(outcome);
+}
+
+void DownloadJob::fail(const QStringList &lines, const QString &reason)
+{
+    file.close();
+    context.partials.forget(stem);
+    if (item.pluginDataFile)
+        PlacingRules::restoreBackup(item.targetPath, context.partials.scratchPath());
+    TransferOutcome outcome;
+    outcome.result = TransferOutcome::Result::Failed;
+    outcome.lines = lines;
+    outcome.reason = reason;
+    emitOnce(outcome);
+}
+
+void DownloadJob::cancel()
+{
+    if (done || cancelled)
+        return;
+    cancelled = true;
+    retryTimer.stop();
+    if (reply)
+        reply->abort(); // its end arrives at complete(), which ends the job
+    else
+        endCancelled();
+}
+
+void DownloadJob::endCancelled()
+{
+    file.close();
+    // Kept only when a later run can continue it; anything else is of no use.
+    if (received <= ResumeFrom || validator.isEmpty())
+        context.partials.forget(stem);
+    TransferOutcome outcome;
+    outcome.result = TransferOutcome::Result::Cancelled;
+    emitOnce(outcome);
+}
+
+void DownloadJob::emitOnce(TransferOutcome outcome)
+{
+    if (done)
+        return;
+    done = true;
+    retryTimer.stop();
+    if (item.listedSize > counted) {
+        context.counters->bytesDone += item.listedSize - counted;
+        counted = item.listedSize;
+    }
+    outcome.index = index;
+    outcome.attempts = attempts;
+    emit finished(outcome);
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "downloadhasher.h"
+#include "downloadretry.h"
+#include "transferitem.h"
+#include "transferoutcome.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QObject>
+#include <QTimer>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+struct TransferContext;
+
+// One file of a transfer run, from its first request to its placing: it receives into the
+// partial folder, hashes while it receives, tries again after transient failures (resuming a
+// large body where it broke off), checks size and checksum, and renames the file into place.
+// Lives on the transfer worker's thread; finished() is emitted once.
+class DownloadJob : public QObject
+{
+    Q_OBJECT
+
+public:
+    // A body that breaks off after this much is continued rather than fetched again.
+    static constexpr qint64 ResumeFrom = 1024 * 1024;
+
+    DownloadJob(int index, const TransferItem &item, const QString &stem, QNetworkAccessManager *manager,
+                TransferContext &context, QObject *parent = nullptr);
+    ~DownloadJob() override;
+
+    void start();
+    // Stops at once; what arrived of a resumable body stays in the partial folder.
+    void cancel();
+    // Reads what the run's rate limit lets through now.
+    void pump();
+
+signals:
+    void finished(const TransferOutcome &outcome);
+
+private:
+    void openPartial();
+    bool resumeLeftover();
+    void sendRequest();
+    void takeAnswerHead();
+    bool answerIsBody() const;
+    void store(const QByteArray &data);
+    void countProgress();
+    void complete();
+    void handleFailedReply(QNetworkReply *finishedReply);
+    void verifyAndPlace();
+    void place(const QString &md5);
+    void startOver();
+    void retryLater(std::chrono::milliseconds delay);
+    void keepForResume();
+    void fail(const QStringList &lines, const QString &reason);
+    void endCancelled();
+    void emitOnce(TransferOutcome outcome);
+    QString writeErrorLine(const QString &reason) const;
+    qint64 bodyLimit() const;
+
+    const int index;
+    const TransferItem item;
+    const QString stem;
+    QNetworkAccessManager *manager;
+    TransferContext &context;
+    QFile file;
+    DownloadHasher hasher;
+    QTimer retryTimer;
+    QNetworkReply *reply = nullptr;
+    bool replyEnded = false;
+    bool cancelled = false;
+    bool done = false;
+    // Bytes in the partial file, and where the current answer's body begins in it.
+    qint64 received = 0;
+    qint64 requestOffset = 0;
+    qint64 counted = 0;
+    QByteArray validator;
+    QString writeError;
+    bool oversize = false;
+    bool rangeRefused = false;
+    int transientRetries = 0;
+    int mismatchRetries = 0;
+    int attempts = 0;
+};

@@ -1,0 +1,96 @@
+#include "partialfolder.h"
+
+#include "transferitem.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+PartialFolder::PartialFolder(const QString &targetFolder)
+    : folder(QDir::cleanPath(targetFolder) + QLatin1Char('/') + QLatin1String(Name))
+{
+}
+
+bool PartialFolder::ensure() const
+{
+    // A link in its place could send downloads out of the target; the folder is ours alone.
+    if (QFileInfo(folder).isSymLink())
+        QFile::remove(folder);
+    return QDir().mkpath(folder);
+}
+
+QString PartialFolder::stemOf(const TransferItem &item, int instance)
+{
+    const QByteArray identity = item.relativePath.toUtf8() + '\n' + QByteArray::number(item.listedSize) + '\n'
+                                + item.listedMd5.toUtf8() + '\n' + (item.pluginDataFile ? "data" : "package");
+    QString stem = QString::fromLatin1(QCryptographicHash::hash(identity, QCryptographicHash::Md5).toHex());
+    if (instance > 0)
+        stem += QLatin1Char('-') + QString::number(instance);
+    return stem;
+}
+
+QString PartialFolder::partialPath(const QString &stem) const
+{
+    return folder + QLatin1Char('/') + stem + QStringLiteral(".part");
+}
+
+QString PartialFolder::validatorPath(const QString &stem) const
+{
+    return folder + QLatin1Char('/') + stem + QStringLiteral(".validator");
+}
+
+QByteArray PartialFolder::readValidator(const QString &stem) const
+{
+    QFile file(validatorPath(stem));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.read(4096).trimmed();
+}
+
+bool PartialFolder::writeValidator(const QString &stem, const QByteArray &validator) const
+{
+    // Written beside and renamed, so a validator is either whole or absent.
+    const QString path = validatorPath(stem);
+    const QString fresh = path + QStringLiteral(".new");
+    QFile file(fresh);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(validator) != validator.size()
+        || !file.flush()) {
+        file.remove();
+        return false;
+    }
+    file.close();
+    QFile::remove(path);
+    return QFile::rename(fresh, path);
+}
+
+void PartialFolder::forget(const QString &stem) const
+{
+    QFile::remove(partialPath(stem));
+    QFile::remove(validatorPath(stem));
+}
+
+QString PartialFolder::scratchPath() const
+{
+    return folder + QStringLiteral("/copy-") + QUuid::createUuid().toString(QUuid::WithoutBraces)
+           + QStringLiteral(".part");
+}
+
+bool PartialFolder::contains(const QString &relativePath)
+{
+    const QString clean = QDir::cleanPath(QStringLiteral("/") + relativePath.trimmed()).mid(1);
+    const QString name = QLatin1String(Name);
+    return clean == name || clean.startsWith(name + QLatin1Char('/'));
+}
+
+void PartialFolder::clear(const QString &targetFolder)
+{
+    if (targetFolder.isEmpty())
+        return;
+    const PartialFolder partials(targetFolder);
+    if (QFileInfo(partials.path()).isSymLink())
+        QFile::remove(partials.path());
+    else
+        QDir(partials.path()).removeRecursively();
+}

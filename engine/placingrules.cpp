@@ -1,0 +1,140 @@
+#include "placingrules.h"
+
+#include "cleanupplan.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("UpdateStep", text);
+}
+
+// True when everything below the folder may go (empty folders count as nothing).
+bool onlyRemovableInside(const CleanupPlan &plan, const QString &folderPath, const QString &relative)
+{
+    const QFileInfoList contents = QDir(folderPath).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &item : contents) {
+        const QString itemRelative = relative + QLatin1Char('/') + item.fileName();
+        if (item.isDir() && !item.isSymLink()) {
+            if (plan.isProtected(itemRelative) || !onlyRemovableInside(plan, item.filePath(), itemRelative))
+                return false;
+        } else if (!plan.mayRemove(itemRelative)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void removeTree(const QString &path, int *removed)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink()) {
+        const QFileInfoList contents = QDir(path).entryInfoList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QFileInfo &item : contents)
+            removeTree(item.filePath(), removed);
+        QDir().rmdir(path);
+    } else if (QFile::remove(path)) {
+        ++*removed;
+    }
+}
+
+bool renameOver(const QString &from, const QString &to, QString *error)
+{
+    std::error_code code;
+    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), code);
+    if (code && error)
+        *error = QString::fromLocal8Bit(code.message().c_str());
+    return !code;
+}
+} // namespace
+
+PlacingRules::Way PlacingRules::wayTo(const CleanupPlan &plan, const QString &relativePath)
+{
+    Way way;
+    const QString relative = CleanupPlan::normalised(relativePath);
+    const QString root = QDir::cleanPath(plan.targetFolder()) + QLatin1Char('/');
+    const QStringList components = relative.split(QLatin1Char('/'));
+    QString above;
+    for (int i = 0; i + 1 < components.size(); ++i) {
+        above += (above.isEmpty() ? QString() : QStringLiteral("/")) + components.at(i);
+        const QFileInfo info(root + above);
+        if (!info.exists() && !info.isSymLink())
+            return way;
+        if (info.isDir() && !info.isSymLink())
+            continue;
+        if (plan.mayRemove(above)) {
+            way.toRemove.append(info.filePath());
+            return way;
+        }
+        way.blocked = true;
+        way.reason = translated("The file <%1> is in the way, and the delete index does not name it.")
+                         .arg(info.filePath());
+        return way;
+    }
+    const QFileInfo target(root + relative);
+    if (!target.isDir() || target.isSymLink())
+        return way;
+    if (onlyRemovableInside(plan, target.filePath(), relative)) {
+        way.toRemove.append(target.filePath());
+        return way;
+    }
+    way.blocked = true;
+    way.reason = translated("The folder <%1> is in the way and holds what the delete index does not name.")
+                     .arg(target.filePath());
+    return way;
+}
+
+bool PlacingRules::clearWay(const Way &way, int *removed)
+{
+    for (const QString &path : way.toRemove)
+        removeTree(path, removed);
+    for (const QString &path : way.toRemove)
+        if (QFileInfo::exists(path))
+            return false;
+    return !way.blocked;
+}
+
+bool PlacingRules::moveIntoPlace(const QString &from, const QString &target, QString *error)
+{
+    QDir().mkpath(QFileInfo(target).path());
+    return renameOver(from, target, error);
+}
+
+bool PlacingRules::copyWhole(const QString &from, const QString &to, const QString &scratch)
+{
+    QFile::remove(scratch);
+    if (!QFile::copy(from, scratch))
+        return false;
+    if (renameOver(scratch, to, nullptr))
+        return true;
+    QFile::remove(scratch);
+    return false;
+}
+
+void PlacingRules::keepBackup(const QString &target, const QString &scratch)
+{
+    const QString backup = target + QLatin1String(BackupSuffix);
+    if (QFileInfo(target).isFile() && !QFileInfo::exists(backup))
+        copyWhole(target, backup, scratch);
+}
+
+void PlacingRules::restoreBackup(const QString &target, const QString &scratch)
+{
+    const QString backup = target + QLatin1String(BackupSuffix);
+    if (QFileInfo(backup).isFile())
+        copyWhole(backup, target, scratch);
+}
+
+void PlacingRules::dropBackup(const QString &target)
+{
+    QFile::remove(target + QLatin1String(BackupSuffix));
+}

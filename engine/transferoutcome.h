@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+
+// How one file of an update run ended. Only the final attempt is reported: retries are inside.
+struct TransferOutcome
+{
+    enum class Result { Placed, Failed, Cancelled };
+
+    int index = -1; // position in the list handed to TransferRun::start()
+    Result result = Result::Failed;
+    // Lines to report for a failed file, in order ("Error : 404 - Not Found." and the like).
+    QStringList lines;
+    // The last reason in a few words, for the list of failed files at the end of a run.
+    QString reason;
+    // Lower-case hexadecimal MD5 over the bytes that were placed.
+    QString md5;
+    // Files removed to clear the way for this one (they were named by the delete index).
+    int removedFiles = 0;
+    int attempts = 0;
+};
+
+Q_DECLARE_METATYPE(TransferOutcome)

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "cleanupplan.h"
+#include "transfercounters.h"
+#include "transferitem.h"
+#include "transferoutcome.h"
+
+#include <QObject>
+#include <QThread>
+#include <QVector>
+
+class TransferWorker;
+
+// The downloads of one update run, off the caller's thread. Files start in list order with up to
+// `parallel` in flight; each is received into the target's partial folder, hashed as it arrives,
+// tried again after transient failures (resuming large bodies), checked against its listed size
+// and MD5, and renamed into place (clearing what the delete index names out of its way, keeping
+// the plugin data files' backups). The signals arrive queued on the thread this object lives on;
+// their order for one file is always fileStarted, then fileFinished (a file refused before its
+// start gets only fileFinished).
+//
+// One object serves one run: start() once, then wait for finished().
+class TransferRun : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        QString targetFolder;
+        int parallel = 6;            // 1 to 16
+        qint64 bytesPerSecond = 0;   // 0: no limit
+        // The delete index and the index's file paths: what may be cleared out of a file's way.
+        CleanupPlan cleanup;
+    };
+
+    explicit TransferRun(QObject *parent = nullptr);
+    // Cancels what is still running and waits for the thread.
+    ~TransferRun() override;
+
+    void start(const Options &options, const QVector<TransferItem> &items);
+    // Returns at once; downloads in flight stop within a few milliseconds, and finished(true)
+    // follows. What arrived of large bodies stays in the partial folder for a later run.
+    void cancel();
+    // Thread-safe; applies from the next read on.
+    void setRateLimit(qint64 bytesPerSecond);
+
+    // Thread-safe snapshot: bytes done of the listed bytes of the run, and all bytes received.
+    qint64 bytesDone() const { return counters.bytesDone; }
+    qint64 bytesTotal() const { return counters.bytesTotal; }
+    qint64 bytesReceived() const { return counters.bytesReceived; }
+
+signals:
+    void fileStarted(int index);
+    void fileFinished(const TransferOutcome &outcome);
+    // After the last file; not cancelled: the partial folder has been emptied.
+    void finished(bool cancelled);
+
+private:
+    TransferCounters counters;
+    QThread thread;
+    TransferWorker *worker = nullptr;
+};
