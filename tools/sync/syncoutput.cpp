@@ -129,13 +129,14 @@ void SyncOutput::updateStarted(int files, qint64 bytes)
 
 void SyncOutput::progress(const TransferFigures &figures, bool force)
 {
+    if (!sinceStart.isValid())
+        sinceStart.start();
+    transferProgress.sample(figures.bytesDone, figures.bytesTotal, figures.bytesReceived,
+                            sinceStart.elapsed());
     if (outputMode == Mode::Quiet || !progressDue(force))
         return;
-    rate.record(figures.bytesDone);
-    const double bytesPerSecond = rate.bytesPerSecond();
-    const QString text = ProgressLine::text(figures, bytesPerSecond);
     if (outputMode == Mode::Terminal) {
-        drawLiveLine(text);
+        drawLiveLine(progressText(figures));
         return;
     }
     const QJsonObject event{{"event", "progress"},
@@ -143,8 +144,21 @@ void SyncOutput::progress(const TransferFigures &figures, bool force)
                             {"bytesTotal", figures.bytesTotal},
                             {"filesDone", figures.filesDone},
                             {"filesTotal", figures.filesTotal},
-                            {"bytesPerSecond", qRound64(bytesPerSecond)}};
-    emitEvent(event, {QStringLiteral("Progress: ") + text}, Channel::Result);
+                            {"bytesPerSecond", qRound64(transferProgress.bytesPerSecond())}};
+    emitEvent(event, {QStringLiteral("Progress: ") + progressText(figures)}, Channel::Result);
+}
+
+void SyncOutput::endProgress()
+{
+    endLiveLine();
+}
+
+// The window's progress text with its percentage filled in, and the files after it.
+QString SyncOutput::progressText(const TransferFigures &figures) const
+{
+    const int percent = transferProgress.value() * 100 / TransferProgress::Scale;
+    return transferProgress.format().replace(QLatin1String("%p"), QString::number(percent))
+        + QStringLiteral(", %1 of %2 files").arg(figures.filesDone).arg(figures.filesTotal);
 }
 
 void SyncOutput::fileFailed(const QString &path, const QStringList &reasons)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "progressline.h"
-#include "ratemeter.h"
+#include "transferprogress.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>
@@ -55,9 +54,22 @@ public:
     // Takes the terminal's progress line away, for a report that follows.
     void clearProgress();
 
+    // Where an update stands: bytes of the listed sizes done, every byte received (retries
+    // included, for the speed), and files finished.
+    struct TransferFigures
+    {
+        qint64 bytesDone = 0;
+        qint64 bytesTotal = 0;
+        qint64 bytesReceived = 0;
+        int filesDone = 0;
+        int filesTotal = 0;
+    };
+
     void updateStarted(int files, qint64 bytes);
     // Shown at a pace that suits the form; `force` shows it now (the end of a run).
     void progress(const TransferFigures &figures, bool force = false);
+    // Leaves the last progress line on the terminal, for the summary that follows below it.
+    void endProgress();
     void fileFailed(const QString &path, const QStringList &reasons);
     void updateSummary(int updatedFiles, int failedFiles, int removedFiles);
 
@@ -70,6 +82,7 @@ private:
     void emitEvent(const QJsonObject &event, const QStringList &lines, Channel channel);
     void writeLines(FILE *stream, const QStringList &lines);
     bool progressDue(bool force);
+    QString progressText(const TransferFigures &figures) const;
     void drawLiveLine(const QString &text);
     void clearLiveLine();
     void endLiveLine();
@@ -77,7 +90,8 @@ private:
     Mode outputMode;
     FILE *results;
     FILE *problems;
-    RateMeter rate;
+    TransferProgress transferProgress;
+    QElapsedTimer sinceStart;
     QElapsedTimer sinceProgress;
     QString liveLine; // what the terminal's progress line shows now; empty when none
 };
