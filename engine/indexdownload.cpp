@@ -120,8 +120,11 @@ void IndexDownload::complete(Transfer *transfer)
 
 void IndexDownload::abort()
 {
+    // A reply that has already failed reports that failure by itself; aborting it as well would
+    // make it report twice.
     for (const auto &transfer : transfers)
-        if (transfer && transfer->reply)
+        if (transfer && transfer->reply && transfer->reply->isRunning()
+            && transfer->reply->error() == QNetworkReply::NoError)
             transfer->reply->abort();
 }
 

@@ -1,6 +1,9 @@
 #include "localcopy.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
 
 LocalCopy::LocalCopy(const QString &path, qint64 limit) : filePath(path), byteLimit(limit), file(path)
 {
@@ -16,7 +19,9 @@ bool LocalCopy::open()
 {
     if (QFile::exists(filePath))
         QFile::remove(filePath);
-    return file.open(QIODevice::WriteOnly);
+    // Unbuffered, so that a full disk or a file-size limit fails the write that meets it instead
+    // of a flush inside commit() whose failure the file object may not pass on.
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
 bool LocalCopy::append(const QByteArray &data)
@@ -29,16 +34,31 @@ bool LocalCopy::append(const QByteArray &data)
         return false;
     }
     written += data.size();
-    return file.write(data) == data.size();
+    if (file.write(data) == data.size())
+        return true;
+    // A write cut short by a full disk or a size limit is not always an error to the file
+    // object; the reason is kept here so that the copy can never be committed.
+    if (writeError.isEmpty())
+        writeError = file.error() != QFileDevice::NoError ? file.errorString() : qt_error_string(errno);
+    return false;
 }
 
 bool LocalCopy::commit()
 {
     if (exceeded || !file.isOpen())
         return false;
-    // commit() fails when any earlier write, the flush or the close failed, and then leaves the
-    // path as it was: without a copy.
-    return file.commit();
+    if (!writeError.isEmpty()) {
+        file.cancelWriting();
+        return false;
+    }
+    // commit() fails when an earlier write or the sync failed, and then leaves the path as it
+    // was: without a copy. What is in place is measured all the same before it counts as whole.
+    if (!file.commit())
+        return false;
+    if (QFileInfo(filePath).size() == written)
+        return true;
+    QFile::remove(filePath);
+    return false;
 }
 
 void LocalCopy::discard()
@@ -49,5 +69,5 @@ void LocalCopy::discard()
 
 QString LocalCopy::errorString() const
 {
-    return file.errorString();
+    return writeError.isEmpty() ? file.errorString() : writeError;
 }

@@ -31,5 +31,6 @@ private:
     qint64 byteLimit;
     qint64 written = 0;
     bool exceeded = false;
+    QString writeError;
     QSaveFile file;
 };

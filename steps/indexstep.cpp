@@ -175,7 +175,7 @@ void IndexStep::copyTooLarge(const QUrl &url, qint64 limit)
 {
     SetMessage(tr("Error: The file <%1> is larger than %2 MB, more than an index file may be; its download was stopped.")
                    .arg(url.toString())
-                   .arg(limit / (1024 * 1024)));
+                   .arg(QString::number(double(limit) / (1024 * 1024))));
     EndIndex(0);
 }
 

@@ -10,8 +10,13 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QProgressBar>
+#include <QSettings>
 #include <QtTest>
 #include <memory>
+
+#include "mainwindow.h"
+#include "settingskeys.h"
 
 using namespace CollectionFixture;
 using Response = HttpTestServer::Response;
@@ -29,6 +34,9 @@ QString report(const QString &outstanding, const QString &listed)
     return "To make all the packages up-to-date you have to download " + outstanding + " MB of "
            + listed + " MB";
 }
+
+// Hashing four gibibytes of zeros takes seconds on any machine: long enough to act during it.
+const qint64 LongCheckSize = 4LL * 1024 * 1024 * 1024;
 
 QString localCopy(const QString &name)
 {
@@ -52,6 +60,24 @@ class TestIndexRun : public QObject
     {
         QVERIFY(writeFile(packageFolder() + "/vireo-indexes.idx", index));
         QVERIFY(writeFile(packageFolder() + "/vireo-indexes-for-delete.idx", deleteIndex));
+    }
+
+    // A package whose one file takes seconds to check, and a small one beside it.
+    void publishLongCheck()
+    {
+        publishIndex(headerLine() + packageLine("Big", LongCheckSize) + "10%Big/zeros.bin%"
+                     + QByteArray::number(LongCheckSize) + "%0123456789abcdef0123456789abcdef\n"
+                     + packageLine("Small", 3) + fileLine("Small/f", "abc"));
+        installFiles({{"Small/f", "abc"}});
+        QFile big(target->path() + "/Big/zeros.bin");
+        QVERIFY(QDir().mkpath(target->path() + "/Big"));
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(LongCheckSize));
+    }
+
+    static bool checkUnderWay(AppHarness &app)
+    {
+        const QProgressBar *bar = app.window()->findChild<QProgressBar *>("progressBar");
+        return QTest::qWaitFor([&] { return bar->maximum() == 1000 && bar->value() > 0; }, 20000);
     }
 
     void installFiles(const FileMap &files)
@@ -183,6 +209,63 @@ private slots:
         QCOMPARE(app.newMessages(), expected);
         QVERIFY(app.button("NextButton")->isEnabled());
         QVERIFY(app.button("PrevButton")->isEnabled());
+    }
+
+    void cancelDuringCheck()
+    {
+        publishLongCheck();
+        AppHarness app(base(), target->path());
+        QTest::mousePress(app.button("PrevButton"), Qt::LeftButton);
+        QVERIFY(checkUnderWay(app));
+        QVERIFY(app.button("CancelButton")->isEnabled());
+
+        QTest::mousePress(app.button("CancelButton"), Qt::LeftButton);
+
+        QVERIFY(app.waitForIndexEnd(2000));
+        QCOMPARE(app.newMessages(), QStringList({Downloading, Failed}));
+        QVERIFY(!app.button("NextButton")->isEnabled());
+        QVERIFY(!app.button("CancelButton")->isEnabled());
+        QCOMPARE(app.table()->rowCount(), 0);
+
+        // Nothing of the cancelled run stands in the way of the next one.
+        QVERIFY(QFile::resize(target->path() + "/Big/zeros.bin", 3));
+        QVERIFY(app.index());
+        QCOMPARE(app.column(1), QStringList({"Big", "Small"}));
+        QCOMPARE(app.column(5), QStringList({"Out-of-date", "Up-to-date"}));
+        QCOMPARE(app.newMessages(), QStringList({Downloading, report("   4096.00", "   4096.00"), SelectAndUpdate}));
+        QVERIFY(app.button("NextButton")->isEnabled());
+        QVERIFY(!app.button("CancelButton")->isEnabled());
+    }
+
+    void closingTheWindowEndsTheCheck()
+    {
+        publishLongCheck();
+        auto app = std::make_unique<AppHarness>(base(), target->path());
+        QTest::mousePress(app->button("PrevButton"), Qt::LeftButton);
+        QVERIFY(checkUnderWay(*app));
+        QElapsedTimer closing;
+        closing.start();
+        app->window()->close();
+        app.reset();
+        QVERIFY2(closing.elapsed() < 1000, qPrintable(QString::number(closing.elapsed())));
+    }
+
+    void updateWaitsForAnIndexOfTheNewFolder()
+    {
+        publishIndex(headerLine() + packageLine("P", 3) + fileLine("P/f", "abc"));
+        Response slow = Response::body(headerLine() + packageLine("P", 3) + fileLine("P/f", "abc"));
+        slow.delayMs = 300;
+        server->setResponseOnce("/package/vireo-indexes.idx", slow);
+        AppHarness app(base(), target->path());
+        QTest::mousePress(app.button("PrevButton"), Qt::LeftButton);
+        QTemporaryDir other;
+        QSettings(SettingsKeys::Organisation, SettingsKeys::Application).setValue(SettingsKeys::FolderName, other.path());
+        QVERIFY(app.waitForIndexEnd(10000));
+        QCOMPARE(app.newMessages(), QStringList({Downloading, report("      0.00", "      0.00"), SelectAndUpdate}));
+        QVERIFY(!app.button("NextButton")->isEnabled());
+
+        QVERIFY(app.index());
+        QVERIFY(app.button("NextButton")->isEnabled());
     }
 
     void rowCells()
@@ -346,11 +429,15 @@ private slots:
         QCOMPARE(readFile(localCopy("vireo-indexes.idx")), index);
         QCOMPARE(readFile(localCopy("vireo-indexes-for-delete.idx")), QByteArray("3%gone%\n"));
 
-        // A failed download never leaves the previous content behind.
-        server->setResponse("/package/vireo-indexes.idx", Response::status(404, "Not Found"));
+        // A failed download never leaves the previous content behind, nor a part of the new one.
+        server->setResponse("/package/vireo-indexes.idx", Response::cutOff(5));
         QVERIFY(app.index());
-        QVERIFY(QFile::exists(localCopy("vireo-indexes.idx")));
-        QCOMPARE(readFile(localCopy("vireo-indexes.idx")), QByteArray());
+        QVERIFY(!QFile::exists(localCopy("vireo-indexes.idx")));
+        // The delete index is in place only when it arrived whole before the failure ended the run.
+        const QStringList left = QDir(localCopy("")).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY(left.isEmpty() || left == QStringList{"vireo-indexes-for-delete.idx"});
+        if (!left.isEmpty())
+            QCOMPARE(readFile(localCopy("vireo-indexes-for-delete.idx")), QByteArray("3%gone%\n"));
         // The rows of the previous run stay, but "Update" does not come back.
         QCOMPARE(app.column(1), QStringList{"P"});
         QVERIFY(!app.button("NextButton")->isEnabled());
