@@ -66,13 +66,13 @@ QString DownloadJob::writeErrorLine(const QString &reason) const
 
 void DownloadJob::start()
 {
-    if (item.pluginDataFile)
-        PlacingRules::keepBackup(item.targetPath, context.partials.scratchPath());
     if (!context.partials.ensure()) {
         fail({writeErrorLine(translated("The folder <%1> cannot be made.").arg(context.partials.path()))},
              translated("cannot write"));
         return;
     }
+    if (item.pluginDataFile)
+        PlacingRules::keepBackup(item.targetPath, context.partials.scratchPath());
     file.setFileName(context.partials.partialPath(stem));
     if (!resumeLeftover())
         openPartial();

@@ -19,8 +19,10 @@ constexpr int RatePumpIntervalMs = 10;
 TransferWorker::TransferWorker(TransferCounters &counters, QObject *parent)
     : QObject(parent), counters(counters), rateLimit(counters.bytesPerSecondLimit), context{QString(), {}, PartialFolder(QString()), &rateLimit, &counters}
 {
-    rateTimer.setInterval(RatePumpIntervalMs);
-    connect(&rateTimer, &QTimer::timeout, this, &TransferWorker::pumpWaitingJobs);
+    // A child, so that it moves to the worker's thread with it.
+    rateTimer = new QTimer(this);
+    rateTimer->setInterval(RatePumpIntervalMs);
+    connect(rateTimer, &QTimer::timeout, this, &TransferWorker::pumpWaitingJobs);
 }
 
 TransferWorker::~TransferWorker()
@@ -43,7 +45,7 @@ void TransferWorker::start(const QString &targetFolder, int parallelDownloads, c
         managers.append(manager);
         activePerManager.insert(manager, 0);
     }
-    rateTimer.start();
+    rateTimer->start();
     fillSlots();
     endIfDone();
 }
@@ -148,7 +150,7 @@ void TransferWorker::endIfDone()
     if (ended || !active.isEmpty() || (!counters.cancelled && next < items.size()))
         return;
     ended = true;
-    rateTimer.stop();
+    rateTimer->stop();
     if (!counters.cancelled)
         PartialFolder::clear(context.targetFolder);
     emit finished(counters.cancelled);

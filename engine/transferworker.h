@@ -56,6 +56,6 @@ private:
     QHash<QNetworkAccessManager *, int> activePerManager;
     QSet<DownloadJob *> active;
     QSet<QString> stemsInUse;
-    QTimer rateTimer;
+    QTimer *rateTimer;
     bool ended = false;
 };

@@ -88,6 +88,9 @@ void Settings::LoadSettings()
     ui->checkEng->setChecked(true);
     ui->checkRus->setChecked(false);
     settings.setValue(SettingsKeys::Lang, QString::fromLatin1(SettingsKeys::LangDefault));
+
+    ui->downloadsAtOnce->setValue(SettingsKeys::downloadsAtOnce());
+    ui->downloadRateLimit->setValue(int(SettingsKeys::downloadRateLimitBytesPerSecond() / 1024));
 }
 
 void Settings::SaveSettings()
@@ -117,6 +120,9 @@ void Settings::SaveSettings()
         settings.setValue(SettingsKeys::CurServer, current);
         break;
     }
+
+    settings.setValue(SettingsKeys::DownloadsAtOnce, ui->downloadsAtOnce->value());
+    settings.setValue(SettingsKeys::DownloadRateLimit, ui->downloadRateLimit->value());
 }
 
 void Settings::OkSlot()

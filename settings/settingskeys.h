@@ -21,10 +21,23 @@ inline constexpr char CurServer[] = "curServer";
 inline constexpr char IndexFile[] = "IndexFile";
 inline constexpr char IndexForDelFile[] = "IndexForDelFile";
 inline constexpr char Lang[] = "lang";
+// Downloads of an update run in flight at once, 1 to 16.
+inline constexpr char DownloadsAtOnce[] = "DownloadsAtOnce";
+// The whole update's download rate in KB/s (1024 bytes); 0 for none.
+inline constexpr char DownloadRateLimit[] = "DownloadRateLimit";
 
 inline constexpr char IndexFileName[] = "vireo-indexes.idx";
 inline constexpr char IndexForDelFileName[] = "vireo-indexes-for-delete.idx";
 inline constexpr char LangDefault[] = "default";
+inline constexpr int DownloadsAtOnceDefault = 6;
+inline constexpr int DownloadsAtOnceMinimum = 1;
+inline constexpr int DownloadsAtOnceMaximum = 16;
+inline constexpr int DownloadRateLimitMaximum = 1000000;
+
+// The stored values, read as a run uses them: out-of-range and unreadable values give the
+// nearest allowed one (the default when not a number).
+int downloadsAtOnce();
+qint64 downloadRateLimitBytesPerSecond();
 
 // The built-in package server, http://<host chosen at build time>/package/.
 QString builtInServerAddress();

@@ -1,71 +1,46 @@
 #include "updatestep.h"
 
+#include "cleanupplan.h"
+#include "freespace.h"
 #include "indexline.h"
 #include "indexstep.h"
-#include "md5digest.h"
+#include "partialfolder.h"
 #include "pathguard.h"
-#include "requestpolicy.h"
 #include "settingskeys.h"
+#include "transferitem.h"
+#include "transferoutcome.h"
+#include "transferrun.h"
 #include "ui_mainwindow.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QHash>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
-#include <QTemporaryFile>
-
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
-const char BackupSuffix[] = ".backup";
 const char PluginFolderMarker[] = "X-IvAp Resources";
-// Bounds what a reply holds in memory; the rest waits in the socket until it is written out.
-const qint64 ReadBufferSize = 1024 * 1024;
-const qint64 ProgressIntervalMs = 50;
-
-// Moves `from` over `to`, replacing an existing file in one step, so that readers see either the
-// previous or the new version and never a half-written one.
-bool replaceFile(const QString &from, const QString &to, QString *error)
-{
-    std::error_code code;
-    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), code);
-    if (code)
-        *error = QString::fromLocal8Bit(code.message().c_str());
-    return !code;
-}
-
-// Copies `from` to `to` through a temporary file beside `to`, replacing `to` as a whole.
-bool copyOver(const QString &from, const QString &to)
-{
-    const QString temporary = to + QStringLiteral(".restoring");
-    QFile::remove(temporary);
-    QString ignored;
-    if (!QFile::copy(from, temporary))
-        return false;
-    if (replaceFile(temporary, to, &ignored))
-        return true;
-    QFile::remove(temporary);
-    return false;
-}
+const int ShowIntervalMs = 100;
+// The rate-limit setting is read again this often (in show intervals), so a change made while
+// a run goes on applies within a second.
+const int RateCheckTicks = 5;
+const double Megabyte = 1024.0 * 1024.0;
 
 } // namespace
 
-UpdateStep::UpdateStep(QWidget *parent, Ui::MainWindow *ui)
-    : BaseSteps(parent, ui), manager(RequestPolicy::makeManager(this)),
-      receivedDigest(std::make_unique<Md5Digest>())
+UpdateStep::UpdateStep(QWidget *parent, Ui::MainWindow *ui) : BaseSteps(parent, ui)
 {
-    connect(manager, &QNetworkAccessManager::finished, this, &UpdateStep::httpRequestFinished);
     connect(ui->CancelButton, SIGNAL(pressed()), this, SLOT(CancelSlot()));
+    showTimer.setInterval(ShowIntervalMs);
+    connect(&showTimer, &QTimer::timeout, this, &UpdateStep::showPending);
 }
 
 UpdateStep::~UpdateStep()
 {
-    delete manager;
-    delete currentFile;
+    delete transfers;
 }
 
 QVector<BaseSteps::PackageEntry> UpdateStep::pluginDataFiles()
@@ -94,71 +69,116 @@ void UpdateStep::StartUpdate(QVector<PackageEntry> candidates, IndexStep *indexS
     deleteList.clear();
     this->indexStep = indexStep;
     deleteList = indexStep->deleteEntriesList();
+    plan = cleanupPlanFor(candidates);
     removedCount = 0;
     failedCount = 0;
     currentIndex = 0;
-    cancelRequested = false;
+    failures.clear();
+    pendingLines.clear();
     entries = selectedDownloads(candidates);
     InitProgBar(0, 1, 0, 1);
     if (targetFolder.contains(QLatin1String(PluginFolderMarker)))
         entries = pluginDataFiles() + entries;
-    if (entries.isEmpty())
+    running = true;
+    if (entries.isEmpty()) {
         EndUpdate();
-    else
-        CopyRemoteFile(entries.first());
+        return;
+    }
+    startTransfers();
 }
 
+CleanupPlan UpdateStep::cleanupPlanFor(const QVector<PackageEntry> &candidates) const
+{
+    QStringList deletePaths;
+    for (const PackageEntry &entry : qAsConst(deleteList))
+        deletePaths.append(entry.fields.value(1));
+    QStringList indexFiles;
+    for (const PackageEntry &entry : candidates)
+        indexFiles.append(entry.fields.value(1));
+    return CleanupPlan(targetFolder, deletePaths, indexFiles);
+}
+
+// One pass over the table and one over the candidates: a collection of thousands of packages
+// must not cost rows times files.
 QVector<BaseSteps::PackageEntry> UpdateStep::selectedDownloads(const QVector<PackageEntry> &candidates) const
 {
     const QTableWidget *table = ui->tableWidget;
+    QHash<int, int> selectedRows; // package number -> how many selected rows show it
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem *id = table->item(row, 0);
+        const QTableWidgetItem *code = table->item(row, 6);
+        if (!id || !code || !id->isSelected())
+            continue;
+        const int packageCode = code->text().toInt();
+        if (packageCode == -1 || packageCode == 1)
+            ++selectedRows[id->text().toInt()];
+    }
     QVector<PackageEntry> selected;
     for (const PackageEntry &candidate : candidates) {
         if (candidate.state != 1 && candidate.state != -1)
             continue;
-        for (int row = 0; row < table->rowCount(); ++row) {
-            const QTableWidgetItem *id = table->item(row, 0);
-            const QTableWidgetItem *code = table->item(row, 6);
-            if (!id || !code || !id->isSelected())
-                continue;
-            const int packageCode = code->text().toInt();
-            if ((packageCode == -1 || packageCode == 1) && candidate.id == id->text().toInt())
-                selected.append(candidate);
-        }
+        for (int copies = selectedRows.value(candidate.id); copies > 0; --copies)
+            selected.append(candidate);
     }
     return selected;
 }
 
-void UpdateStep::CopyRemoteFile(PackageEntry entry)
+void UpdateStep::startTransfers()
 {
-    // Entries whose file cannot be prepared are counted and passed over in a loop rather than by
-    // one nested call each, which a long list of them would take past the end of the stack.
-    while (!createDownloadingFile(entry)) {
-        ++failedCount;
-        if (++currentIndex >= entries.size()) {
-            EndUpdate();
-            return;
-        }
-        entry = entries.at(currentIndex);
+    queued.clear();
+    targetPaths.clear();
+    for (const PackageEntry &entry : qAsConst(entries))
+        CopyRemoteFile(entry);
+    if (!enoughFreeSpace()) {
+        running = false;
+        queued.clear();
+        ui->CancelButton->setEnabled(false);
+        ui->PrevButton->setEnabled(true);
+        ui->NextButton->setEnabled(true);
+        return;
     }
-    downloadReceived = 0;
-    downloadTotal = 0;
-    const QUrl url(serverUrl + entry.fields.value(1), QUrl::TolerantMode);
-    QNetworkReply *reply = manager->get(RequestPolicy::prepare(url));
-    reply->setReadBufferSize(ReadBufferSize);
-    RequestPolicy::watch(reply);
-    connect(this, &UpdateStep::cancelDownloading, reply, &QNetworkReply::abort);
-    connect(reply, &QNetworkReply::downloadProgress, this, &UpdateStep::updateDataReadProgress);
-    connect(reply, &QIODevice::readyRead, this, [this, reply] { receiveData(reply); });
-    SetMessage(tr("Updating: %1...").arg(currentPath));
+
+    TransferRun::Options options;
+    options.targetFolder = targetFolder;
+    options.parallel = SettingsKeys::downloadsAtOnce();
+    rateLimit = SettingsKeys::downloadRateLimitBytesPerSecond();
+    options.bytesPerSecond = rateLimit;
+    options.cleanup = plan;
+
+    releaseTransfers();
+    transfers = new TransferRun;
+    connect(transfers, &TransferRun::fileStarted, this, &UpdateStep::fileStarted);
+    connect(transfers, &TransferRun::fileFinished, this, &UpdateStep::fileFinished);
+    connect(transfers, &TransferRun::finished, this, &UpdateStep::transfersFinished);
+    connect(this, &UpdateStep::cancelDownloading, transfers, &TransferRun::cancel);
+
+    progress.reset();
+    runClock.start();
+    ticksSinceRateCheck = 0;
+    ui->progressBar->setRange(0, TransferProgress::Scale);
+    ui->progressBar->setValue(0);
+    showTimer.start();
+    transfers->start(options, queued);
+    queued.clear();
 }
 
-void UpdateStep::startNextOrEnd()
+void UpdateStep::CopyRemoteFile(PackageEntry entry)
 {
+    TransferItem item;
+    item.relativePath = entry.fields.value(1);
+    item.url = QUrl(serverUrl + entry.fields.value(1), QUrl::TolerantMode);
+    item.pluginDataFile = entry.pluginDataFile;
+    if (!entry.pluginDataFile) {
+        item.listedSize = IndexLine::sizeOf(entry.fields.value(2));
+        item.listedMd5 = entry.fields.value(3);
+    }
+    if (!createDownloadingFile(entry))
+        item.refusal = QStringList{tr("Error: Cannot write file: <%1>; Reason: %2")
+                                       .arg(currentPath, tr("The path lies outside the target folder."))};
+    item.targetPath = currentPath;
+    queued.append(item);
+    targetPaths.append(currentPath);
     ++currentIndex;
-    if (currentIndex < entries.size())
-        CopyRemoteFile(entries.at(currentIndex));
-    else
-        EndUpdate();
 }
 
 QString UpdateStep::targetPathOf(const PackageEntry &entry) const
@@ -172,169 +192,116 @@ QString UpdateStep::targetPathOf(const PackageEntry &entry) const
 
 bool UpdateStep::createDownloadingFile(PackageEntry entry)
 {
-    delete currentFile;
-    currentFile = nullptr;
     const QString path = targetPathOf(entry);
-    if (path.isEmpty()) {
-        reportWriteError(targetFolder + separator + entry.fields.value(1),
-                         tr("The path lies outside the target folder."));
-        return false;
-    }
-    if (entry.pluginDataFile && QFile::exists(path) && !QFile::exists(path + BackupSuffix))
-        QFile::copy(path, path + BackupSuffix);
-
-    const QFileInfo target(path);
-    QDir().mkpath(target.path());
-    // The download goes to a temporary file beside its target; the installed version stays in
-    // place until the new one has arrived whole and has been checked.
-    auto *file = new QTemporaryFile(target.path() + separator + QStringLiteral(".")
-                                    + target.fileName() + QStringLiteral(".XXXXXX.part"));
-    if (!file->open()) {
-        reportWriteError(path, file->errorString());
-        delete file;
-        return false;
-    }
-    currentFile = file;
-    currentPath = path;
-    receivedBytes = 0;
-    writeError.clear();
-    receivedDigest->reset();
-    return true;
+    currentPath = path.isEmpty() ? targetFolder + separator + entry.fields.value(1) : path;
+    // The partial folder is the run's own: nothing from the index is placed in it.
+    return !path.isEmpty() && (entry.pluginDataFile || !PartialFolder::contains(entry.fields.value(1)));
 }
 
-void UpdateStep::receiveData(QNetworkReply *reply)
+bool UpdateStep::enoughFreeSpace()
 {
-    if (!currentFile || !writeError.isEmpty())
-        return;
-    const QByteArray data = reply->readAll();
-    if (currentFile->write(data) != data.size()) {
-        writeError = currentFile->errorString();
-        // Nothing more can be stored; the run goes on with the next file.
-        reply->abort();
-        return;
-    }
-    receivedBytes += data.size();
-    receivedDigest->add(data.constData(), data.size());
-}
-
-void UpdateStep::httpRequestFinished(QNetworkReply *inReply)
-{
-    inReply->deleteLater();
-    const PackageEntry entry = entries.value(currentIndex);
-    if (cancelRequested || (writeError.isEmpty() && RequestPolicy::wasCancelled(inReply))) {
-        discardDownload();
-        return;
-    }
-    if (!writeError.isEmpty()) {
-        ++failedCount;
-        reportWriteError(currentPath, writeError);
-        discardDownload();
-        restorePluginBackup();
-    } else if (!RequestPolicy::succeeded(inReply)) {
-        ++failedCount;
-        reportFailedDownload(inReply);
-        discardDownload();
-        restorePluginBackup();
-    } else {
-        receiveData(inReply);
-        if (!placeDownload(entry)) {
-            ++failedCount;
-            discardDownload();
-            restorePluginBackup();
-        }
-    }
-    delete currentFile;
-    currentFile = nullptr;
-    startNextOrEnd();
-}
-
-bool UpdateStep::placeDownload(const PackageEntry &entry)
-{
-    if (!writeError.isEmpty() || !currentFile->flush()) {
-        reportWriteError(currentPath, writeError.isEmpty() ? currentFile->errorString() : writeError);
-        return false;
-    }
-    if (!entry.pluginDataFile && !matchesIndex(entry))
-        return false;
-    currentFile->close();
-    QString reason;
-    if (!replaceFile(currentFile->fileName(), currentPath, &reason)) {
-        reportWriteError(currentPath, reason);
-        return false;
-    }
-    // Renamed into place: the temporary file object must not remove it any more.
-    static_cast<QTemporaryFile *>(currentFile)->setAutoRemove(false);
-    if (entry.pluginDataFile)
-        QFile::remove(currentPath + BackupSuffix);
-    return true;
-}
-
-bool UpdateStep::matchesIndex(const PackageEntry &entry)
-{
-    const qint64 listedSize = IndexLine::sizeOf(entry.fields.value(2));
-    if (receivedBytes != listedSize) {
-        SetMessage(tr("Error: The downloaded file <%1> has %2 bytes, the index lists %3.")
-                       .arg(currentPath)
-                       .arg(receivedBytes)
-                       .arg(listedSize));
-        return false;
-    }
-    const QString listedChecksum = entry.fields.value(3);
-    if (listedChecksum == QLatin1String(IndexLine::ReserveChecksum))
+    qint64 needed = 0;
+    for (const TransferItem &item : qAsConst(queued))
+        if (item.refusal.isEmpty())
+            needed += qMax<qint64>(0, item.listedSize);
+    const qint64 available = FreeSpace::available(targetFolder);
+    if (available < 0 || needed <= available)
         return true;
-    if (receivedDigest->hexDigest() != listedChecksum) {
-        SetMessage(tr("Error: The downloaded file <%1> does not match its checksum in the index.")
-                       .arg(currentPath));
-        return false;
+    SetMessage(tr("Error: Not enough free space in %1: %2 MB needed, %3 MB free.")
+                   .arg(targetFolder)
+                   .arg(QString::number(double(needed) / Megabyte, 'f', 1))
+                   .arg(QString::number(double(available) / Megabyte, 'f', 1)));
+    return false;
+}
+
+void UpdateStep::fileStarted(int index)
+{
+    if (running)
+        pendingLines.append(tr("Updating: %1...").arg(targetPaths.value(index)));
+}
+
+void UpdateStep::fileFinished(const TransferOutcome &outcome)
+{
+    if (!running)
+        return;
+    removedCount += outcome.removedFiles;
+    if (outcome.result != TransferOutcome::Result::Failed)
+        return;
+    ++failedCount;
+    pendingLines.append(outcome.lines);
+    failures.append(tr("Not updated: <%1>; Reason: %2").arg(targetPaths.value(outcome.index), outcome.reason));
+}
+
+void UpdateStep::transfersFinished(bool cancelled)
+{
+    if (!running || cancelled)
+        return;
+    EndUpdate();
+}
+
+void UpdateStep::showPending()
+{
+    if (!pendingLines.isEmpty()) {
+        ui->listWidget->addItems(pendingLines);
+        ui->listWidget->scrollToBottom();
+        pendingLines.clear();
     }
-    return true;
+    if (transfers)
+        updateDataReadProgress(transfers->bytesDone(), transfers->bytesTotal());
+    if (++ticksSinceRateCheck >= RateCheckTicks) {
+        ticksSinceRateCheck = 0;
+        followRateSetting();
+    }
 }
 
-void UpdateStep::discardDownload()
+void UpdateStep::followRateSetting()
 {
-    if (!currentFile)
-        return;
-    // Closing and removing the temporary file leaves the installed version untouched.
-    currentFile->close();
-    currentFile->remove();
-    delete currentFile;
-    currentFile = nullptr;
-}
-
-void UpdateStep::restorePluginBackup()
-{
-    const PackageEntry entry = entries.value(currentIndex);
-    if (!entry.pluginDataFile || currentPath.isEmpty())
-        return;
-    const QString backup = currentPath + BackupSuffix;
-    if (QFile::exists(backup))
-        copyOver(backup, currentPath);
-}
-
-void UpdateStep::reportWriteError(const QString &path, const QString &reason)
-{
-    SetMessage(tr("Error: Cannot write file: <%1>; Reason: %2").arg(path, reason));
+    const qint64 setting = SettingsKeys::downloadRateLimitBytesPerSecond();
+    if (transfers && setting != rateLimit) {
+        rateLimit = setting;
+        transfers->setRateLimit(setting);
+    }
 }
 
 void UpdateStep::updateDataReadProgress(qint64 bytesRead, qint64 totalBytes)
 {
-    downloadReceived = bytesRead;
-    downloadTotal = totalBytes;
-    // The bar repaints at once on every change, which for thousands of small files costs more
-    // than their download; a few times a second is all the eye can use.
-    if (progressShown.isValid() && progressShown.elapsed() < ProgressIntervalMs)
+    if (!transfers)
         return;
-    progressShown.start();
-    // An unknown total (-1) shows as a busy bar.
-    ui->progressBar->setMaximum(int(qBound(qint64(0), downloadTotal, qint64(INT_MAX))));
-    ui->progressBar->setValue(int(qBound(qint64(0), downloadReceived, qint64(INT_MAX))));
+    progress.sample(bytesRead, totalBytes, transfers->bytesReceived(), runClock.elapsed());
+    ui->progressBar->setFormat(progress.format());
+    ui->progressBar->setValue(progress.value());
+}
+
+void UpdateStep::resetProgressText()
+{
+    ui->progressBar->setFormat(QStringLiteral("%p%"));
+}
+
+void UpdateStep::releaseTransfers()
+{
+    if (!transfers)
+        return;
+    // A cancelled run may still be winding down; it goes once its thread is done.
+    transfers->disconnect(this);
+    disconnect(this, nullptr, transfers, nullptr);
+    TransferRun *old = transfers;
+    transfers = nullptr;
+    connect(old, &TransferRun::finished, old, &QObject::deleteLater);
+    old->cancel();
 }
 
 void UpdateStep::CancelSlot()
 {
+    // The button also ends an index run, which takes care of itself.
+    if (!running)
+        return;
+    showTimer.stop();
+    showPending();
+    running = false;
     SetMessage(tr("The operation has been canceled by user!"));
-    cancelRequested = true;
     emit cancelDownloading();
+    releaseTransfers();
+    resetProgressText();
     ui->CancelButton->setEnabled(false);
     ui->PrevButton->setEnabled(false);
     ui->NextButton->setEnabled(false);
@@ -343,15 +310,28 @@ void UpdateStep::CancelSlot()
 
 void UpdateStep::EndUpdate()
 {
+    showTimer.stop();
+    showPending();
+    running = false;
+    resetProgressText();
+    if (transfers) {
+        transfers->disconnect(this);
+        transfers->deleteLater();
+        transfers = nullptr;
+    }
+    PartialFolder::clear(targetFolder);
     for (const PackageEntry &entry : qAsConst(deleteList))
         removePath(entry.fields.value(1));
     if (removedCount > 0)
         SetMessage(tr("Cleanup procedure done. Removed %1 files.").arg(removedCount));
-    if (failedCount <= 0)
+    if (failedCount <= 0) {
         SetMessage(tr("Updating process is successfully done!"));
-    else
+    } else {
+        for (const QString &line : qAsConst(failures))
+            SetMessage(line);
         SetMessage(tr("Warning: Updating process is NOT done! %1 files have NOT been updated for some reasons.")
                        .arg(failedCount));
+    }
     ui->CancelButton->setEnabled(false);
     ui->PrevButton->setEnabled(false);
     ui->NextButton->setEnabled(false);
@@ -360,37 +340,10 @@ void UpdateStep::EndUpdate()
 
 bool UpdateStep::removePath(QString relativePath)
 {
-    const QString relative = relativePath.trimmed();
-    if (relative.isEmpty())
-        return false;
-    const QString fullPath = targetFolder + separator + relative;
-    if (!PathGuard::isStrictlyInside(targetFolder, fullPath)
-        || PathGuard::passesThroughSymlink(targetFolder, fullPath))
-        return false;
-    const QString path = QDir::toNativeSeparators(QDir::cleanPath(fullPath));
-    const QFileInfo info(path);
-    if (info.isSymLink() || info.isFile()) {
-        if (!QFile::remove(path))
-            return false;
-        ++removedCount;
-        return true;
-    }
-    return removeDir(path);
+    return plan.removePath(relativePath, &removedCount);
 }
 
 bool UpdateStep::removeDir(const QString &folderPath)
 {
-    const QFileInfo folderInfo(folderPath);
-    if (!folderInfo.isDir() || folderInfo.isSymLink())
-        return false;
-    QDir folder(folderPath);
-    const QFileInfoList contents = folder.entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::DirsFirst);
-    for (const QFileInfo &item : contents) {
-        if (item.isDir() && !item.isSymLink())
-            removeDir(item.filePath());
-        else if (QFile::remove(item.filePath()))
-            ++removedCount;
-    }
-    return folder.rmdir(folderPath);
+    return plan.removeDir(folderPath, &removedCount);
 }

@@ -1,19 +1,22 @@
 #pragma once
 
 #include "basesteps.h"
+#include "cleanupplan.h"
+#include "transferprogress.h"
 
 #include <QElapsedTimer>
-#include <memory>
+#include <QStringList>
+#include <QTimer>
 
 class IndexStep;
-class Md5Digest;
-class QFile;
-class QNetworkAccessManager;
-class QNetworkReply;
+class TransferRun;
+struct TransferItem;
+struct TransferOutcome;
 
-// The update run: downloads the missing and changed files of the selected packages one after
-// another, places each one only once it has arrived whole and matches the index, applies the
-// delete index and starts a new index run.
+// The update run: hands the missing and changed files of the selected packages to the transfer
+// engine, which fetches several at once off the GUI thread and places each one only once it has
+// arrived whole and matches the index; shows what the engine reports a few times a second;
+// applies the delete index and starts a new index run.
 class UpdateStep : public BaseSteps
 {
     Q_OBJECT
@@ -23,7 +26,9 @@ public:
     ~UpdateStep() override;
 
     void StartUpdate(QVector<PackageEntry> candidates, IndexStep *indexStep);
+    // Hands one entry of the download list to the run, in list order.
     void CopyRemoteFile(PackageEntry entry);
+    // Works out the entry's target path into currentPath; false when it may not be written.
     bool createDownloadingFile(PackageEntry entry);
     void EndUpdate();
     bool removePath(QString relativePath);
@@ -33,7 +38,6 @@ signals:
     void cancelDownloading();
 
 private slots:
-    void httpRequestFinished(QNetworkReply *inReply);
     void updateDataReadProgress(qint64 bytesRead, qint64 totalBytes);
     void CancelSlot();
 
@@ -41,31 +45,40 @@ private:
     static QVector<PackageEntry> pluginDataFiles();
     QVector<PackageEntry> selectedDownloads(const QVector<PackageEntry> &candidates) const;
     QString targetPathOf(const PackageEntry &entry) const;
-    void startNextOrEnd();
-    void receiveData(QNetworkReply *reply);
-    void discardDownload();
-    bool placeDownload(const PackageEntry &entry);
-    bool matchesIndex(const PackageEntry &entry);
-    void restorePluginBackup();
-    void reportWriteError(const QString &path, const QString &reason);
+    CleanupPlan cleanupPlanFor(const QVector<PackageEntry> &candidates) const;
+    bool enoughFreeSpace();
+    void startTransfers();
+    void fileStarted(int index);
+    void fileFinished(const TransferOutcome &outcome);
+    void transfersFinished(bool cancelled);
+    void showPending();
+    void followRateSetting();
+    void releaseTransfers();
+    void resetProgressText();
 
     IndexStep *indexStep = nullptr;
-    QNetworkAccessManager *manager;
-    QFile *currentFile = nullptr;
     QString currentPath;
-    qint64 downloadReceived = 0;
-    qint64 downloadTotal = 0;
     int currentIndex = 0;
     int failedCount = 0;
     int removedCount = 0;
     QString serverUrl;
     QVector<PackageEntry> deleteList;
-    // What the download in flight has received so far, for the check against the index.
-    std::unique_ptr<Md5Digest> receivedDigest;
-    qint64 receivedBytes = 0;
-    QString writeError;
-    QElapsedTimer progressShown;
-    // Set by "Cancel": whatever the reply in flight then reports, the run is over. A reply that
-    // has already reported an error when it is aborted keeps that error, not the cancel.
-    bool cancelRequested = false;
+
+    bool running = false;
+    // What the delete index may remove, and what the index keeps.
+    CleanupPlan plan;
+    QVector<TransferItem> queued;
+    // The target path of every entry of the download list, by position.
+    QStringList targetPaths;
+    TransferRun *transfers = nullptr;
+    // Lines and progress reach the window in batches: thousands of files a second would
+    // otherwise keep the GUI thread busy repainting.
+    QStringList pendingLines;
+    QTimer showTimer;
+    QElapsedTimer runClock;
+    TransferProgress progress;
+    int ticksSinceRateCheck = 0;
+    qint64 rateLimit = 0;
+    // The failed files and their last reasons, listed once more at the end of the run.
+    QStringList failures;
 };

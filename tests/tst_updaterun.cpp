@@ -1,7 +1,9 @@
 #include "appharness.h"
 #include "collectionfixture.h"
+#include "downloadretry.h"
 #include "httptestserver.h"
 #include "requestpolicy.h"
+#include "settingskeys.h"
 #include "testprofile.h"
 
 #include <QDir>
@@ -9,6 +11,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -122,6 +125,7 @@ private slots:
     {
         TestProfile::clearSettings();
         RequestPolicy::setTransferTimeout(std::chrono::milliseconds(30000));
+        DownloadRetry::setBackoffUnit(std::chrono::milliseconds(5));
         serverRoot = std::make_unique<QTemporaryDir>();
         workspace = std::make_unique<QTemporaryDir>();
         server = std::make_unique<HttpTestServer>();
@@ -225,7 +229,9 @@ private slots:
         QTest::newRow("closed without answer") << Response::closeWithoutAnswer() << "Error : 0 - .";
         QTest::newRow("checksum mismatch") << Response::body("new contenX")
                                            << "does not match its checksum in the index";
-        QTest::newRow("size mismatch") << Response::body("new content, longer") << "the index lists 11";
+        QTest::newRow("longer than listed") << Response::body("new content, longer")
+                                            << "is larger than the 11 bytes the index lists";
+        QTest::newRow("shorter than listed") << Response::body("new") << "has 3 bytes, the index lists 11";
         QTest::newRow("redirect to nothing") << Response::redirect("/package/none", 302) << "Error : 404 - Not Found.";
     }
 
@@ -356,8 +362,18 @@ private slots:
         QCOMPARE(readFile(mtl + ".backup"), backupAfter);
     }
 
+    void cancelDuringSecondOfFive_data()
+    {
+        QTest::addColumn<int>("downloadsAtOnce");
+        QTest::newRow("one at a time") << 1;
+        QTest::newRow("three at once") << 3;
+    }
+
     void cancelDuringSecondOfFive()
     {
+        QFETCH(int, downloadsAtOnce);
+        QSettings(SettingsKeys::Organisation, SettingsKeys::Application)
+            .setValue(SettingsKeys::DownloadsAtOnce, downloadsAtOnce);
         QList<Package> packages{{"P", {}}};
         for (int number = 1; number <= 5; ++number)
             packages[0].files.append({QStringLiteral("f%1").arg(number), QByteArray("new ") + QByteArray::number(number)});
@@ -385,13 +401,15 @@ private slots:
         QVERIFY(app->update());
 
         const QStringList messages = updateMessages(app->newMessages());
-        QCOMPARE(fileRequests(), QStringList({"P/f1", "P/f2"}));
+        if (downloadsAtOnce == 1) {
+            QCOMPARE(fileRequests(), QStringList({"P/f1", "P/f2"}));
+            QCOMPARE(readFile(plainTarget() + "/P/f5"), QByteArray("old"));
+        }
         QCOMPARE(messages.last(), QStringLiteral("The operation has been canceled by user!"));
         QVERIFY(messages.filter("Cleanup procedure").isEmpty());
         QVERIFY(!messages.contains(Success));
         QCOMPARE(readFile(plainTarget() + "/P/f1"), QByteArray("new 1"));
         QCOMPARE(readFile(plainTarget() + "/P/f2"), QByteArray("old"));
-        QCOMPARE(readFile(plainTarget() + "/P/f5"), QByteArray("old"));
         QVERIFY(partFiles(plainTarget()).isEmpty());
         QVERIFY(!app->button("CancelButton")->isEnabled());
         QCOMPARE(server->requestedPaths().filter("vireo-indexes.idx").size(), 1);
