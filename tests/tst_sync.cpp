@@ -1,6 +1,7 @@
 #include "appharness.h"
 #include "collectionfixture.h"
 #include "httptestserver.h"
+#include "instancelock.h"
 #include "megabytes.h"
 #include "settingskeys.h"
 #include "testprofile.h"
@@ -67,6 +68,7 @@ private slots:
     void verifyReadsEveryFile();
     void unusableServerExitsWith3_data();
     void unusableServerExitsWith3();
+    void localIndexCopiesInUseExitWith3();
     void defaultsComeFromTheWindowsSettings_data();
     void defaultsComeFromTheWindowsSettings();
     void jsonLinesAreJsonEvents();
@@ -348,6 +350,23 @@ void SyncTest::unusableServerExitsWith3()
         QVERIFY(!hasControlCharacters(run.err));
     }
     QVERIFY(CollectionFixture::snapshot(target).isEmpty());
+}
+
+// The window holds the lock for as long as it runs; a timer that fires meanwhile must leave the
+// local index copies alone.
+void SyncTest::localIndexCopiesInUseExitWith3()
+{
+    publish(threePackages());
+    {
+        InstanceLock window;
+        QVERIFY(window.tryLock());
+        const SyncRun run = runSync(withServerAndTarget({"check"}));
+        QVERIFY2(run.exitCode == 3, qPrintable(describe(run)));
+        QVERIFY2(run.err.contains("working on the local index copies"), qPrintable(describe(run)));
+        QVERIFY(server.requests().isEmpty());
+    }
+    const SyncRun run = runSync(withServerAndTarget({"check"}));
+    QVERIFY2(run.exitCode == 10, qPrintable(describe(run)));
 }
 
 void SyncTest::defaultsComeFromTheWindowsSettings_data()

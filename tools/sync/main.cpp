@@ -1,4 +1,5 @@
 #include "exitcode.h"
+#include "instancelock.h"
 #include "settingskeys.h"
 #include "storedsettings.h"
 #include "synccommandline.h"
@@ -40,9 +41,23 @@ QString chosenServer(const SyncOptions &options)
 }
 
 // The local copies of the index files are the window's own, in the same folder.
-QString localCopyFolder()
+QString localCopyPath(const char *name)
 {
-    return QDir::homePath() + QStringLiteral("/.config/Vireo-Updater/");
+    return QDir(InstanceLock::localIndexFolder()).filePath(QString::fromLatin1(name));
+}
+
+// The window, or another vireo-sync started by a timer, may be working on the local copies.
+bool takeLock(InstanceLock &lock, SyncOutput &output)
+{
+    if (lock.tryLock())
+        return true;
+    output.problem({lock.isHeldByAnother()
+                        ? QStringLiteral("The Vireo-Updater window or another vireo-sync is working "
+                                         "on the local index copies (locked by %1); try again "
+                                         "when it has finished.")
+                              .arg(lock.lockFilePath())
+                        : QStringLiteral("Cannot make the lock file %1.").arg(lock.lockFilePath())});
+    return false;
 }
 
 int runSession(const SyncOptions &options)
@@ -61,11 +76,13 @@ int runSession(const SyncOptions &options)
     settings.targetFolder = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
     settings.indexFileName = StoredSettings::indexFileName();
     settings.deleteIndexFileName = StoredSettings::deleteIndexFileName();
-    QDir().mkpath(localCopyFolder());
-    settings.indexPath = localCopyFolder() + QString::fromLatin1(SettingsKeys::IndexFileName);
-    settings.deleteIndexPath = localCopyFolder() + QString::fromLatin1(SettingsKeys::IndexForDelFileName);
+    settings.indexPath = localCopyPath(SettingsKeys::IndexFileName);
+    settings.deleteIndexPath = localCopyPath(SettingsKeys::IndexForDelFileName);
 
     SyncOutput output(SyncOutput::chooseMode(options.quiet, options.json));
+    InstanceLock lock;
+    if (!takeLock(lock, output))
+        return ExitCode::ServerUnusable;
     SyncSession session(settings, output);
     return session.run();
 }

@@ -1,5 +1,7 @@
 #include "synccommandline.h"
 
+#include "settingskeys.h"
+
 #include <QUrl>
 
 namespace {
@@ -21,10 +23,6 @@ Exit status: 0 done (check: everything up to date), 1 some files failed, 2 wrong
 3 server unreachable or index unusable, 10 (check) something to download.
 )";
 
-// Parallel downloads beyond this only add load to the server.
-constexpr int MostJobs = 16;
-// About 2 TB/s: more than any line, and still far from overflowing a byte rate.
-constexpr int HighestRateKBps = 2'000'000'000;
 
 } // namespace
 
@@ -43,11 +41,17 @@ SyncCommandLine::SyncCommandLine()
     , verify(QStringLiteral("verify"),
              QStringLiteral("Read every installed file for its checksum; trust no remembered one."))
     , jobs({QStringLiteral("j"), QStringLiteral("jobs")},
-           QStringLiteral("update: download N files at once (1 to %1).").arg(MostJobs),
+           QStringLiteral("update: download N files at once, %1 to %2 (default: as set in the "
+                          "window, else %3).")
+               .arg(SettingsKeys::DownloadsAtOnceMinimum)
+               .arg(SettingsKeys::DownloadsAtOnceMaximum)
+               .arg(SettingsKeys::DownloadsAtOnceDefault),
            QStringLiteral("N"))
     , limitRate(QStringLiteral("limit-rate"),
                 QStringLiteral("update: download at most KBPS kilobytes (1024 bytes) per second "
-                               "in all; 0 means no limit."),
+                               "in all, up to %1; 0 means no limit (default: as set in the window, "
+                               "else none).")
+                    .arg(SettingsKeys::DownloadRateLimitMaximum),
                 QStringLiteral("KBPS"))
     , package({QStringLiteral("p"), QStringLiteral("package")},
               QStringLiteral("update: update the package NAME; may be given several times."),
@@ -159,10 +163,12 @@ bool SyncCommandLine::readServer()
 
 bool SyncCommandLine::readUpdateOptions()
 {
-    if (parser.isSet(jobs) && !readNumber(jobs, 1, MostJobs, &parsed.jobs))
+    if (parser.isSet(jobs)
+        && !readNumber(jobs, SettingsKeys::DownloadsAtOnceMinimum,
+                       SettingsKeys::DownloadsAtOnceMaximum, &parsed.jobs))
         return false;
     if (parser.isSet(limitRate)
-        && !readNumber(limitRate, 0, HighestRateKBps, &parsed.limitRateKBps))
+        && !readNumber(limitRate, 0, SettingsKeys::DownloadRateLimitMaximum, &parsed.limitRateKBps))
         return false;
     parsed.packages = parser.values(package);
     parsed.all = parser.isSet(all);

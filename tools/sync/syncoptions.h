@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// What one run of vireo-sync was asked to do, as read from its command line. Empty texts and a
-// zero server number stand for "as the window has it stored".
+// What one run of vireo-sync was asked to do, as read from its command line. Empty texts, a zero
+// server number and the other "as stored" values stand for what the window has stored.
 struct SyncOptions
 {
     enum class Command { Check, Update };
@@ -14,8 +14,8 @@ struct SyncOptions
     QString server;
     int serverNumber = 0;
     bool verify = false;
-    int jobs = 0; // 0: the transfer engine's own default
-    int limitRateKBps = 0; // 0: no limit
+    int jobs = 0;           // 0: as stored for the window
+    int limitRateKBps = -1; // -1: as stored for the window; 0: no limit
     QStringList packages;
     bool all = false;
     bool quiet = false;

@@ -3,6 +3,8 @@
 #include "exitcode.h"
 #include "indexline.h"
 #include "packagecode.h"
+#include "settingskeys.h"
+#include "transferlist.h"
 
 namespace {
 
@@ -33,7 +35,9 @@ SyncSession::SyncSession(const Settings &settings, SyncOutput &output, QObject *
     : QObject(parent)
     , settings(settings)
     , output(output)
+    , update(output)
 {
+    connect(&update, &SyncUpdate::finished, this, &SyncSession::finish);
     // Queued, so that a survey that fails while it starts still ends the loop once it runs.
     connect(&survey, &CollectionSurvey::finished, this, &SyncSession::surveyFinished,
             Qt::QueuedConnection);
@@ -75,7 +79,10 @@ void SyncSession::surveyFinished()
         finish(ExitCode::ServerUnusable);
         return;
     }
-    finish(reportCheck(result));
+    if (settings.options.command == SyncOptions::Command::Update)
+        startUpdate(result);
+    else
+        finish(reportCheck(result));
 }
 
 int SyncSession::reportCheck(const CollectionSurvey::Result &survey)
@@ -98,6 +105,51 @@ int SyncSession::reportCheck(const CollectionSurvey::Result &survey)
     output.checkSummary(figures);
     return figures.bytesToDownload > 0 || notUpToDate > 0 ? ExitCode::SomethingToDownload
                                                           : ExitCode::Done;
+}
+
+void SyncSession::startUpdate(const CollectionSurvey::Result &survey)
+{
+    const CollectionCheck::Outcome &check = survey.check;
+    QStringList unknownNames;
+    const QSet<int> rows = chosenRows(check, &unknownNames);
+    if (!unknownNames.isEmpty()) {
+        QStringList lines;
+        for (const QString &name : unknownNames)
+            lines.append(QStringLiteral("no package \"%1\" in the index").arg(name));
+        output.problem(lines);
+        finish(ExitCode::UsageError);
+        return;
+    }
+    SyncUpdate::Options options;
+    options.targetFolder = settings.targetFolder;
+    const SyncOptions &given = settings.options;
+    options.parallel = given.jobs > 0 ? given.jobs : SettingsKeys::downloadsAtOnce();
+    options.bytesPerSecond = given.limitRateKBps >= 0 ? qint64(given.limitRateKBps) * 1024
+                                                      : SettingsKeys::downloadRateLimitBytesPerSecond();
+    options.cleanup = CleanupPlan(settings.targetFolder, TransferList::deletePaths(survey.deleteEntries),
+                                  TransferList::indexFilePaths(check.entries));
+    update.start(options, TransferList::build(check.entries, rows, settings.targetFolder, settings.server));
+}
+
+QSet<int> SyncSession::chosenRows(const CollectionCheck::Outcome &check, QStringList *unknownNames) const
+{
+    const SyncOptions &options = settings.options;
+    QSet<QString> named;
+    QSet<int> rows;
+    for (int row = 0; row < check.packages.size(); ++row) {
+        const CheckedPackage &package = check.packages.at(row);
+        const QString &name = package.fields.at(1);
+        const bool wanted = options.all || options.packages.contains(name);
+        if (!options.all && wanted)
+            named.insert(name);
+        // A chosen package that is up to date, or has no files, has nothing to fetch.
+        if (wanted && needsDownload(package.code))
+            rows.insert(row);
+    }
+    for (const QString &name : options.packages)
+        if (!named.contains(name) && !unknownNames->contains(name))
+            unknownNames->append(name);
+    return rows;
 }
 
 void SyncSession::finish(int exitCode)

@@ -3,9 +3,11 @@
 #include "collectionsurvey.h"
 #include "syncoptions.h"
 #include "syncoutput.h"
+#include "syncupdate.h"
 
 #include <QEventLoop>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -36,11 +38,15 @@ private:
     void surveyFinished();
     void showCheckProgress();
     int reportCheck(const CollectionSurvey::Result &survey);
+    void startUpdate(const CollectionSurvey::Result &survey);
+    // The package rows to update, or the names that are in no row.
+    QSet<int> chosenRows(const CollectionCheck::Outcome &check, QStringList *unknownNames) const;
     void finish(int exitCode);
 
     Settings settings;
     SyncOutput &output;
     CollectionSurvey survey;
+    SyncUpdate update;
     QTimer progressTimer;
     QEventLoop loop;
 };

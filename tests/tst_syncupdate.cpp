@@ -1,0 +1,311 @@
+#include "collectionfixture.h"
+#include "httptestserver.h"
+#include "settingskeys.h"
+#include "testprofile.h"
+#include "tst_syncrunner.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using CollectionFixture::Package;
+
+Q_DECLARE_METATYPE(HttpTestServer::Response)
+
+namespace {
+
+const QStringList PluginDataFiles{"mtl.dat", "Doc8643.txt", "related.txt"};
+
+QByteArray pluginContent(const QString &name, const QByteArray &edition)
+{
+    return name.toUtf8() + " of the plugin, " + edition + "\n";
+}
+
+// Every file the packages put below the target, by relative path.
+QMap<QString, QByteArray> treeOf(const QList<Package> &packages)
+{
+    QMap<QString, QByteArray> tree;
+    for (const Package &package : packages)
+        for (const auto &file : package.files)
+            tree.insert(package.name + "/" + file.first, file.second);
+    return tree;
+}
+
+// A body that announces its whole length and breaks off early, every time it is asked for; the
+// Retry-After of 0 lets the retries follow at once.
+HttpTestServer::Response cutEveryTime(qint64 bytes)
+{
+    HttpTestServer::Response response = HttpTestServer::Response::cutOff(bytes);
+    response.headers.append(qMakePair(QByteArray("Retry-After"), QByteArray("0")));
+    return response;
+}
+
+HttpTestServer::Response otherContent(const QByteArray &content)
+{
+    HttpTestServer::Response response = HttpTestServer::Response::body(content);
+    response.headers.append(qMakePair(QByteArray("Retry-After"), QByteArray("0")));
+    return response;
+}
+
+} // namespace
+
+class SyncUpdateTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void updatesTheNamedPackages();
+    void allMakesTheTreeThePublishedOne();
+    void failedFilesKeepTheirPreviousVersion_data();
+    void failedFilesKeepTheirPreviousVersion();
+    void pluginDataFilesKeepABackupUntilPlaced_data();
+    void pluginDataFilesKeepABackupUntilPlaced();
+    void unknownPackageIsAWrongCommandLine();
+    void jsonLinesAreJsonEvents();
+    void plainOutputHasNoControlCharacters();
+    void terminalShowsOneLiveProgressLine();
+
+private:
+    void publish(const QList<Package> &packages, const QByteArray &deleteIndex = QByteArray());
+    QStringList withServerAndTarget(QStringList arguments) const;
+    QString pluginFolder() const { return QFileInfo(target).path(); }
+
+    HttpTestServer server;
+    std::unique_ptr<QTemporaryDir> work;
+    QString serverRoot;
+    QString target;
+};
+
+void SyncUpdateTest::initTestCase()
+{
+    QVERIFY(server.start());
+}
+
+void SyncUpdateTest::init()
+{
+    work = std::make_unique<QTemporaryDir>();
+    QVERIFY(work->isValid());
+    serverRoot = work->filePath("server");
+    // Inside the plugin's folder, so that its data files are refreshed as well.
+    target = work->filePath("X-Plane/Resources/plugins/X-IvAp Resources/CSL");
+    QVERIFY(QDir().mkpath(serverRoot));
+    QVERIFY(QDir().mkpath(target));
+    server.setRoot(serverRoot);
+    server.clearResponses();
+    server.clearRequests();
+    TestProfile::clearSettings();
+}
+
+void SyncUpdateTest::cleanup()
+{
+    work.reset();
+}
+
+void SyncUpdateTest::publish(const QList<Package> &packages, const QByteArray &deleteIndex)
+{
+    const QByteArray index = CollectionFixture::publish(serverRoot, packages);
+    QVERIFY(CollectionFixture::writeFile(serverRoot + "/" + IndexName, index));
+    QVERIFY(CollectionFixture::writeFile(serverRoot + "/" + DeleteIndexName, deleteIndex));
+    for (const QString &name : PluginDataFiles)
+        QVERIFY(CollectionFixture::writeFile(serverRoot + "/" + name, pluginContent(name, "new")));
+}
+
+QStringList SyncUpdateTest::withServerAndTarget(QStringList arguments) const
+{
+    return arguments << "--server" << server.baseUrl() << "--target" << target;
+}
+
+void SyncUpdateTest::updatesTheNamedPackages()
+{
+    publish(threePackages());
+
+    const SyncRun run = runSync(withServerAndTarget(
+        {"update", "--package", "Package B", "--package", "Package C", "--jobs", "2"}));
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+    QCOMPARE(CollectionFixture::snapshot(target), treeOf(threePackages().mid(1)));
+    for (const QString &name : PluginDataFiles) {
+        QCOMPARE(CollectionFixture::readFile(pluginFolder() + "/" + name), pluginContent(name, "new"));
+        QVERIFY(!QFile::exists(pluginFolder() + "/" + name + ".backup"));
+    }
+    QVERIFY(!server.requestedPaths().contains("/Package A/one.obj"));
+    QVERIFY2(run.outLines().constLast() == "Updated 6 files.", qPrintable(describe(run)));
+    QVERIFY2(run.err.isEmpty(), qPrintable(describe(run)));
+}
+
+void SyncUpdateTest::allMakesTheTreeThePublishedOne()
+{
+    publish(threePackages(), "1%Old Package%\n2%Package C/old.obj%\n");
+    CollectionFixture::install(target, threePackages());
+    QVERIFY(CollectionFixture::writeFile(target + "/Package A/one.obj", "an older edition"));
+    QVERIFY(QDir(target + "/Package B").removeRecursively());
+    QVERIFY(CollectionFixture::writeFile(target + "/Old Package/model.obj", "gone from the server"));
+    QVERIFY(CollectionFixture::writeFile(target + "/Old Package/textures/t.png", "gone as well"));
+    QVERIFY(CollectionFixture::writeFile(target + "/Package C/old.obj", "renamed since"));
+
+    const SyncRun run = runSync(withServerAndTarget({"update", "--all", "--limit-rate", "100000"}));
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+    QCOMPARE(CollectionFixture::snapshot(target), treeOf(threePackages()));
+    QVERIFY(!QFileInfo::exists(target + "/Old Package"));
+    const QStringList out = run.outLines();
+    QVERIFY2(out.contains("Removed 3 files that the server no longer lists."), qPrintable(describe(run)));
+    QVERIFY2(out.constLast() == "Updated 5 files.", qPrintable(describe(run)));
+    // Package C was up to date: none of its files was asked for.
+    QVERIFY(!server.requestedPaths().contains("/Package C/c1.obj"));
+
+    const SyncRun check = runSync(withServerAndTarget({"check"}));
+    QVERIFY2(check.exitCode == 0, qPrintable(describe(check)));
+}
+
+void SyncUpdateTest::failedFilesKeepTheirPreviousVersion_data()
+{
+    QTest::addColumn<HttpTestServer::Response>("answer");
+    QTest::addColumn<QString>("report");
+
+    QTest::newRow("404") << HttpTestServer::Response::status(404, "Not Found")
+                         << "Error : 404 - Not Found.";
+    QTest::newRow("body cut off every time") << cutEveryTime(100 * KiB) << "Error : ";
+    QTest::newRow("body with another checksum")
+        << otherContent(filled(1024 * KiB, 'z')) << "checksum";
+}
+
+void SyncUpdateTest::failedFilesKeepTheirPreviousVersion()
+{
+    QFETCH(HttpTestServer::Response, answer);
+    QFETCH(QString, report);
+
+    publish(threePackages());
+    QVERIFY(CollectionFixture::writeFile(target + "/Package A/one.obj", "the previous edition"));
+    server.setResponse("/Package A/one.obj", answer);
+
+    const SyncRun run = runSync(withServerAndTarget({"update", "--all"}));
+    QVERIFY2(run.exitCode == 1, qPrintable(describe(run)));
+    QCOMPARE(CollectionFixture::readFile(target + "/Package A/one.obj"), QByteArray("the previous edition"));
+    QMap<QString, QByteArray> expected = treeOf(threePackages());
+    expected.insert("Package A/one.obj", "the previous edition");
+    QCOMPARE(CollectionFixture::snapshot(target), expected);
+
+    const QString err = QString::fromUtf8(run.err);
+    QVERIFY2(err.startsWith("Failed: Package A/one.obj: "), qPrintable(describe(run)));
+    QVERIFY2(err.contains(report), qPrintable(describe(run)));
+    QCOMPARE(err.count('\n'), 1);
+    QVERIFY2(run.outLines().constLast() == "Updated 6 files; 1 files have NOT been updated.",
+             qPrintable(describe(run)));
+
+    const SyncRun check = runSync(withServerAndTarget({"check"}));
+    QCOMPARE(check.exitCode, 10);
+    QVERIFY(check.outLines().contains("Out-of-date: Package A (1.00 MB to download)"));
+}
+
+void SyncUpdateTest::pluginDataFilesKeepABackupUntilPlaced_data()
+{
+    QTest::addColumn<bool>("served");
+    QTest::newRow("placed") << true;
+    QTest::newRow("download failed") << false;
+}
+
+void SyncUpdateTest::pluginDataFilesKeepABackupUntilPlaced()
+{
+    QFETCH(bool, served);
+
+    publish(threePackages());
+    CollectionFixture::install(target, threePackages());
+    const QString mtl = pluginFolder() + "/mtl.dat";
+    QVERIFY(CollectionFixture::writeFile(mtl, pluginContent("mtl.dat", "old")));
+    if (!served)
+        QVERIFY(QFile::remove(serverRoot + "/mtl.dat"));
+
+    const SyncRun run = runSync(withServerAndTarget({"update", "--all"}));
+    QVERIFY2(run.exitCode == (served ? 0 : 1), qPrintable(describe(run)));
+    QCOMPARE(CollectionFixture::readFile(mtl), pluginContent("mtl.dat", served ? "new" : "old"));
+    QCOMPARE(QFile::exists(mtl + ".backup"), !served);
+    QCOMPARE(CollectionFixture::readFile(pluginFolder() + "/related.txt"),
+             pluginContent("related.txt", "new"));
+    if (!served)
+        QVERIFY2(run.err.startsWith("Failed: mtl.dat: Error : 404 - Not Found."), qPrintable(describe(run)));
+}
+
+void SyncUpdateTest::unknownPackageIsAWrongCommandLine()
+{
+    publish(threePackages());
+
+    const SyncRun run = runSync(withServerAndTarget(
+        {"update", "--package", "Package B", "--package", "Package Z"}));
+    QVERIFY2(run.exitCode == 2, qPrintable(describe(run)));
+    QVERIFY2(run.err.contains("no package \"Package Z\" in the index"), qPrintable(describe(run)));
+    QVERIFY(CollectionFixture::snapshot(target).isEmpty());
+    QCOMPARE(server.requestedPaths().size(), 2);
+}
+
+void SyncUpdateTest::jsonLinesAreJsonEvents()
+{
+    publish(threePackages());
+    server.setResponse("/Package B/body/b.obj", HttpTestServer::Response::status(410, "Gone"));
+
+    const SyncRun run = runSync(withServerAndTarget({"update", "--all", "--json"}));
+    QVERIFY2(run.exitCode == 1, qPrintable(describe(run)));
+    QVERIFY2(run.err.isEmpty(), qPrintable(describe(run)));
+    QString problem;
+    const QList<QJsonObject> events = jsonEvents(run, &problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    const QJsonObject update = eventNamed(events, "update");
+    QCOMPARE(update.value("files").toInt(), 7);
+    // The plugin's data files have no listed size.
+    QCOMPARE(qint64(update.value("bytes").toDouble()), qint64(2048 * KiB));
+    const QJsonObject failed = eventNamed(events, "failed");
+    QCOMPARE(failed.value("path").toString(), QStringLiteral("Package B/body/b.obj"));
+    QVERIFY(failed.value("reasons").toArray().contains(QJsonValue("Error : 410 - Gone.")));
+    const QJsonObject progress = eventNamed(events, "progress");
+    QVERIFY(!progress.isEmpty());
+    const QJsonObject summary = events.constLast();
+    QCOMPARE(summary.value("event").toString(), QStringLiteral("summary"));
+    QCOMPARE(summary.value("updatedFiles").toInt(), 6);
+    QCOMPARE(summary.value("failedFiles").toInt(), 1);
+}
+
+void SyncUpdateTest::plainOutputHasNoControlCharacters()
+{
+    publish(threePackages());
+    server.setResponse("/Package C/c1.obj", HttpTestServer::Response::status(404, "Not Found"));
+
+    const SyncRun run = runSync(withServerAndTarget({"update", "--all"}));
+    QVERIFY2(run.exitCode == 1, qPrintable(describe(run)));
+    QVERIFY2(!hasControlCharacters(run.out), run.out.constData());
+    QVERIFY2(!hasControlCharacters(run.err), run.err.constData());
+}
+
+// On a terminal the progress line is redrawn in place: a carriage return, the figures, and the
+// rest of the line erased; the result lines still arrive whole.
+void SyncUpdateTest::terminalShowsOneLiveProgressLine()
+{
+    const QString script = QStandardPaths::findExecutable("script");
+    if (script.isEmpty())
+        QSKIP("script (util-linux) is not installed");
+    publish(threePackages());
+
+    QStringList quoted{QStringLiteral(VIREO_SYNC_EXECUTABLE)};
+    for (const QString &argument : withServerAndTarget({"update", "--all"}))
+        quoted << "'" + QString(argument).replace("'", "'\\''") + "'";
+    // Quiet, flush at once, pass the exit status on, no log file.
+    const SyncRun run = runSync({"-qfec", quoted.join(' '), "/dev/null"}, script);
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+    QVERIFY2(run.out.contains("\r"), run.out.constData());
+    QVERIFY2(run.out.contains("\033[K"), run.out.constData());
+    QVERIFY2(run.out.contains("100% — 2.0 of 2.0 MB, "), run.out.constData());
+    QVERIFY2(run.out.contains(", 7 of 7 files\033[K"), run.out.constData());
+    QVERIFY2(run.out.contains("Updated 7 files.\r\n"), run.out.constData());
+}
+
+VIREO_TEST_MAIN(SyncUpdateTest)
+#include "tst_syncupdate.moc"
