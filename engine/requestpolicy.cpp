@@ -45,9 +45,20 @@ void keepTlsErrors(QNetworkReply *reply, const QList<QSslError> &errors)
     reply->setProperty(TlsErrorsProperty, texts);
 }
 
-bool isProxyError(QNetworkReply::NetworkError error)
+QNetworkProxy proxyUsedFor(const QNetworkReply *reply);
+
+// With an HTTP proxy the program connects to the proxy only, so a connection that fails before
+// any HTTP answer failed at the proxy; Qt reports most of these with the codes of a direct
+// connection (a tunnel the proxy refused as an unknown network error).
+bool failedAtProxy(const QNetworkReply *reply)
 {
-    return error >= QNetworkReply::ProxyConnectionRefusedError && error <= QNetworkReply::UnknownProxyError;
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error >= QNetworkReply::ProxyConnectionRefusedError && error <= QNetworkReply::UnknownProxyError)
+        return true;
+    const bool beforeAnswer = error == QNetworkReply::ConnectionRefusedError
+        || error == QNetworkReply::HostNotFoundError || error == QNetworkReply::UnknownNetworkError;
+    return beforeAnswer && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()
+        && proxyUsedFor(reply).type() != QNetworkProxy::NoProxy;
 }
 
 QNetworkProxy proxyUsedFor(const QNetworkReply *reply)
@@ -78,8 +89,12 @@ QString tlsLine(const QNetworkReply *reply)
 
 QString proxyLine(const QNetworkReply *reply)
 {
-    return translated("Error: The proxy <%1> could not be used: %2.")
-        .arg(ProxyAuthenticator::nameOf(proxyUsedFor(reply)), reply->errorString());
+    const QNetworkProxy proxy = proxyUsedFor(reply);
+    // Qt's text for a proxy whose name does not resolve names the server instead.
+    const QString reason = reply->error() == QNetworkReply::HostNotFoundError
+        ? translated("Host %1 not found").arg(proxy.hostName())
+        : reply->errorString();
+    return translated("Error: The proxy <%1> could not be used: %2.").arg(ProxyAuthenticator::nameOf(proxy), reason);
 }
 } // namespace
 
@@ -152,7 +167,7 @@ QStringList RequestPolicy::failureLines(const QNetworkReply *reply)
         lines << timeoutLine(reply);
     if (reply->error() == QNetworkReply::SslHandshakeFailedError)
         lines << tlsLine(reply);
-    if (isProxyError(reply->error()))
+    if (failedAtProxy(reply))
         lines << proxyLine(reply);
     lines << translated("Error : %1.").arg(statusText(reply));
     return lines;

@@ -87,7 +87,9 @@ bool TestCertificates::server(Kind kind, QString *certificateFile, QString *keyF
         return true;
 
     const QString host = kind == Kind::WrongHost ? QStringLiteral("elsewhere.invalid") : QStringLiteral("127.0.0.1");
-    const QString altName = kind == Kind::WrongHost ? "DNS:" + host : "IP:" + host;
+    QString altName = kind == Kind::WrongHost ? "DNS:" + host : "IP:" + host;
+    if (kind == Kind::Trusted && !serverName.isEmpty())
+        altName += ",DNS:" + serverName;
     const QString extensions = path(name + ".ext");
     QFile extensionFile(extensions);
     if (!extensionFile.open(QIODevice::WriteOnly)

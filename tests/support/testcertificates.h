@@ -12,11 +12,14 @@ class TestCertificates
 public:
     // What the server certificate is like.
     enum class Kind {
-        Trusted,    // signed by the authority, for 127.0.0.1
+        Trusted,    // signed by the authority, for 127.0.0.1 and the server name
         SelfSigned, // for 127.0.0.1, but signed by itself
         Expired,    // signed by the authority, for 127.0.0.1, no longer valid
         WrongHost,  // signed by the authority, for another host name
     };
+
+    // Call before server(): a host name trusted certificates are for besides 127.0.0.1.
+    void setServerName(const QString &name) { serverName = name; }
 
     // Makes the authority; false with errorString() when openssl is missing or fails.
     bool make();
@@ -35,5 +38,6 @@ private:
     QString path(const QString &name) const;
 
     QTemporaryDir folder;
+    QString serverName;
     QString error;
 };

@@ -1,0 +1,349 @@
+// The program behind a real HTTP proxy (tinyproxy), found the way the system configures it: the
+// http_proxy, https_proxy and no_proxy variables. The server has a name of its own, known to
+// this process only, because Qt never sends requests for 127.0.0.1 through a proxy.
+#include "appharness.h"
+#include "collectionfixture.h"
+#include "nginxserver.h"
+#include "privatehosts.h"
+#include "proxybypass.h"
+#include "proxycredentials.h"
+#include "requestpolicy.h"
+#include "testcertificates.h"
+#include "testprofile.h"
+#include "tinyproxyserver.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHostInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSslConfiguration>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using CollectionFixture::Package;
+using CollectionFixture::snapshot;
+using CollectionFixture::writeFile;
+
+namespace {
+
+const QString ServerName = QStringLiteral("csl.vireo.test");
+const QString IndexName = QStringLiteral("vireo-indexes.idx");
+const QString DeleteIndexName = QStringLiteral("vireo-indexes-for-delete.idx");
+const QString UpdateSuccess = QStringLiteral("Updating process is successfully done!");
+const QString IndexFailure = QStringLiteral("Cannot get indexing successfully done!");
+const QByteArray ProxyVariables[] = {"http_proxy", "https_proxy", "no_proxy", "NO_PROXY"};
+
+const QList<Package> Collection{
+    {"A320Family", {{"models/a320.obj", "A\n800\nOBJ\n"}, {"xsb_aircraft.txt", "OBJ8_AIRCRAFT A320\n"}}},
+    {"Regional", {{"crj/crj700.obj", QByteArray(50000, 'c')}}},
+};
+
+QString hostsProblem;
+
+} // namespace
+
+class TestProxy : public QObject
+{
+    Q_OBJECT
+
+    TestCertificates certificates;
+    QTemporaryDir workspace;
+    std::unique_ptr<NginxServer> nginx;
+    std::unique_ptr<TinyproxyServer> proxy;
+    std::unique_ptr<AppHarness> app;
+    QStringList askedProxies;
+
+    QString served() const { return workspace.path() + "/served"; }
+    QString target() const { return workspace.path() + "/target"; }
+
+    // The server's address under its own name, plain or over TLS.
+    QString serverBase(bool tls) const
+    {
+        const quint16 port = tls ? nginx->tlsPort() : nginx->port();
+        return QStringLiteral("%1://%2:%3/package/").arg(tls ? "https" : "http", ServerName).arg(port);
+    }
+
+    void startProxy(const std::function<void(TinyproxyServer &)> &configure = {})
+    {
+        proxy = std::make_unique<TinyproxyServer>();
+        if (configure)
+            configure(*proxy);
+        QVERIFY2(proxy->start(), qPrintable(proxy->errorString()));
+    }
+
+    // Both variables name the proxy, as a desktop's proxy settings would.
+    void useProxy(const QString &address)
+    {
+        qputenv("http_proxy", address.toUtf8());
+        qputenv("https_proxy", address.toUtf8());
+    }
+
+    QMap<QString, QByteArray> publishedFiles() const
+    {
+        QMap<QString, QByteArray> files = snapshot(served());
+        files.remove(IndexName);
+        files.remove(DeleteIndexName);
+        return files;
+    }
+
+    void indexAndUpdateAll(const QString &base)
+    {
+        app = std::make_unique<AppHarness>(base, target());
+        QVERIFY2(app->index(), qPrintable(app->messages().join('\n')));
+        app->selectPackages();
+        QVERIFY2(app->update(), qPrintable(app->messages().join('\n')));
+        QVERIFY2(app->messages().contains(UpdateSuccess), qPrintable(app->messages().join('\n')));
+        QCOMPARE(snapshot(target()), publishedFiles());
+    }
+
+    QStringList indexMessages(const QString &base)
+    {
+        app = std::make_unique<AppHarness>(base, target());
+        app->newMessages();
+        if (!app->index())
+            return {QStringLiteral("the index run did not end")};
+        return app->newMessages();
+    }
+
+    void provideCredentials(const QList<std::optional<RequestPolicy::ProxyLogin>> &answers)
+    {
+        auto remaining = std::make_shared<QList<std::optional<RequestPolicy::ProxyLogin>>>(answers);
+        RequestPolicy::setProxyCredentialsProvider([this, remaining](const QString &proxyName) {
+            askedProxies << proxyName;
+            return remaining->isEmpty() ? std::nullopt : remaining->takeFirst();
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!hostsProblem.isEmpty())
+            QSKIP(qPrintable("needs a private /etc/hosts (run as root): " + hostsProblem));
+        if (TinyproxyServer::executable().isEmpty() || NginxServer::executable().isEmpty()
+            || TestCertificates::executable().isEmpty())
+            QSKIP("needs tinyproxy, nginx and openssl");
+        QCOMPARE(QHostInfo::fromName(ServerName).addresses().value(0), QHostAddress(QHostAddress::LocalHost));
+
+        certificates.setServerName(ServerName);
+        QVERIFY2(certificates.make(), qPrintable(certificates.errorString()));
+        QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+        trusting.setCaCertificates(trusting.caCertificates() << certificates.authority());
+        QSslConfiguration::setDefaultConfiguration(trusting);
+
+        QVERIFY(workspace.isValid());
+        QVERIFY(QFile::setPermissions(workspace.path(), QFile::permissions(workspace.path()) | QFile::ReadOther
+                                                            | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+        QVERIFY(QDir().mkpath(served()));
+        QVERIFY(writeFile(served() + '/' + IndexName, CollectionFixture::publish(served(), Collection)));
+        QVERIFY(writeFile(served() + '/' + DeleteIndexName, QByteArray()));
+        QString certificate;
+        QString key;
+        QVERIFY2(certificates.server(TestCertificates::Kind::Trusted, &certificate, &key),
+                 qPrintable(certificates.errorString()));
+        nginx = std::make_unique<NginxServer>(served());
+        nginx->setTls(certificate, key);
+        QVERIFY2(nginx->start(), qPrintable(nginx->errorString()));
+    }
+
+    void init()
+    {
+        QVERIFY(QDir(target()).removeRecursively());
+        QVERIFY(QDir().mkpath(target()));
+        askedProxies.clear();
+    }
+
+    void cleanup()
+    {
+        app.reset();
+        proxy.reset();
+        for (const QByteArray &variable : ProxyVariables)
+            qunsetenv(variable.constData());
+        RequestPolicy::setProxyCredentialsProvider({});
+    }
+
+    void cleanupTestCase() { nginx.reset(); }
+
+    void indexAndUpdateGoThroughTheProxy_data()
+    {
+        QTest::addColumn<bool>("tls");
+        QTest::addColumn<QString>("expectedRequest");
+        QTest::newRow("http") << false << "GET http://" + ServerName + ":%1/package/" + IndexName + " HTTP/1.1";
+        QTest::newRow("https, tunnelled") << true << "CONNECT " + ServerName + ":%1 HTTP/1.1";
+    }
+
+    void indexAndUpdateGoThroughTheProxy()
+    {
+        QFETCH(bool, tls);
+        QFETCH(QString, expectedRequest);
+        startProxy();
+        if (QTest::currentTestFailed())
+            return;
+        useProxy(proxy->address());
+        indexAndUpdateAll(serverBase(tls));
+        if (QTest::currentTestFailed())
+            return;
+        const QString request = expectedRequest.arg(tls ? nginx->tlsPort() : nginx->port());
+        QVERIFY2(proxy->requests().contains(request), qPrintable(proxy->requests().join('\n')));
+        if (!tls) {
+            // Every file of the update came through the proxy too.
+            for (const QString &file : publishedFiles().keys()) {
+                const QString path = QString::fromUtf8(QUrl::toPercentEncoding(file, "/"));
+                QVERIFY2(!proxy->requests().filter("/package/" + path + ' ').isEmpty(), qPrintable(file));
+            }
+        }
+    }
+
+    void noProxyDecidesWhichHostsBypassIt_data()
+    {
+        QTest::addColumn<QString>("noProxy");
+        QTest::addColumn<bool>("bypassed");
+        QTest::newRow("the exact name") << ServerName << true;
+        QTest::newRow("its domain") << "vireo.test" << true;
+        QTest::newRow("its domain with a dot") << ".vireo.test" << true;
+        QTest::newRow("its domain with a star") << "*.vireo.test" << true;
+        QTest::newRow("in a list") << "example.net, vireo.test" << true;
+        QTest::newRow("every host") << "*" << true;
+        QTest::newRow("another domain") << "example.net" << false;
+        QTest::newRow("a name that only ends alike") << "o.test" << false;
+    }
+
+    void noProxyDecidesWhichHostsBypassIt()
+    {
+        QFETCH(QString, noProxy);
+        QFETCH(bool, bypassed);
+        startProxy();
+        if (QTest::currentTestFailed())
+            return;
+        useProxy(proxy->address());
+        qputenv("no_proxy", noProxy.toUtf8());
+        const QStringList messages = indexMessages(serverBase(false));
+        QVERIFY2(!messages.contains(IndexFailure) && app->button("NextButton")->isEnabled(),
+                 qPrintable(messages.join('\n')));
+        QCOMPARE(proxy->requests().isEmpty(), bypassed);
+    }
+
+    void bypassRules_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("noProxy");
+        QTest::addColumn<bool>("bypassed");
+        QTest::newRow("empty list") << "a.example" << "" << false;
+        QTest::newRow("upper case") << "CSL.Example.NET" << "example.net" << true;
+        QTest::newRow("trailing dot of the host") << "csl.example.net." << "example.net" << true;
+        QTest::newRow("trailing dot of the entry") << "csl.example.net" << "example.net." << true;
+        QTest::newRow("blanks between entries") << "b.example" << "a.example b.example" << true;
+        QTest::newRow("empty entries") << "b.example" << ",, ,b.example," << true;
+        QTest::newRow("lone dot") << "b.example" << "." << false;
+        QTest::newRow("address") << "192.0.2.7" << "192.0.2.7" << true;
+        QTest::newRow("other address") << "192.0.2.70" << "192.0.2.7" << false;
+    }
+
+    void bypassRules()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, noProxy);
+        QFETCH(bool, bypassed);
+        QCOMPARE(ProxyBypass::matches(host, noProxy), bypassed);
+    }
+
+    void proxyThatCannotBeUsedGivesTheProxyLine_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("tls");
+        QTest::newRow("nothing listens") << "closed" << false;
+        QTest::newRow("unknown proxy host") << "unknown" << false;
+        QTest::newRow("tunnel refused") << "denying" << true;
+    }
+
+    void proxyThatCannotBeUsedGivesTheProxyLine()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, tls);
+        QString name;
+        if (how == "closed") {
+            QTcpServer closing;
+            QVERIFY(closing.listen(QHostAddress::LocalHost));
+            name = QStringLiteral("127.0.0.1:%1").arg(closing.serverPort());
+        } else if (how == "unknown") {
+            name = QStringLiteral("proxy.vireo.invalid:3128");
+        } else {
+            startProxy([](TinyproxyServer &server) { server.denyEveryone(); });
+            if (QTest::currentTestFailed())
+                return;
+            name = QStringLiteral("127.0.0.1:%1").arg(proxy->port());
+        }
+        useProxy("http://" + name);
+        const QStringList messages = indexMessages(serverBase(tls));
+        const QString prefix = "Error: The proxy <" + name + "> could not be used: ";
+        const QStringList lines = messages.filter(prefix);
+        QVERIFY2(!lines.isEmpty(), qPrintable(messages.join('\n')));
+        QVERIFY2(lines.first().startsWith(prefix) && lines.first().endsWith('.'), qPrintable(lines.first()));
+        QCOMPARE(messages.value(messages.indexOf(lines.first()) + 1), QStringLiteral("Error : 0 - ."));
+        QVERIFY(messages.contains(IndexFailure));
+        QCOMPARE(snapshot(target()), (QMap<QString, QByteArray>()));
+    }
+
+    void proxyCredentialsComeFromTheProvider()
+    {
+        startProxy([](TinyproxyServer &server) { server.requireCredentials("pilot", "s3cret-word"); });
+        if (QTest::currentTestFailed())
+            return;
+        useProxy(proxy->address());
+        provideCredentials({RequestPolicy::ProxyLogin{"pilot", "s3cret-word"}});
+        indexAndUpdateAll(serverBase(false));
+        if (QTest::currentTestFailed())
+            return;
+        // Asked once for the whole session, though the index run and the update have their own
+        // managers.
+        QCOMPARE(askedProxies, QStringList({QStringLiteral("127.0.0.1:%1").arg(proxy->port())}));
+    }
+
+    void declinedCredentialsGiveTheProxyLine()
+    {
+        startProxy([](TinyproxyServer &server) { server.requireCredentials("pilot", "right"); });
+        if (QTest::currentTestFailed())
+            return;
+        useProxy(proxy->address());
+        provideCredentials({std::nullopt});
+        const QStringList messages = indexMessages(serverBase(false));
+        const QString name = QStringLiteral("127.0.0.1:%1").arg(proxy->port());
+        const QStringList lines = messages.filter("Error: The proxy <" + name + "> could not be used: ");
+        QVERIFY2(!lines.isEmpty(), qPrintable(messages.join('\n')));
+        QCOMPARE(messages.value(messages.indexOf(lines.first()) + 1), QStringLiteral("Error : 407 - Proxy Authentication Required."));
+        QVERIFY(messages.contains(IndexFailure));
+        QVERIFY(askedProxies.contains(name));
+    }
+
+    void credentialsDialogGivesWhatWasTyped()
+    {
+        ProxyCredentials dialog("proxy.example:3128");
+        auto *user = dialog.findChild<QLineEdit *>("user");
+        auto *password = dialog.findChild<QLineEdit *>("password");
+        QVERIFY(user && password);
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        QTest::keyClicks(user, "pilot");
+        QTest::keyClicks(password, "s3cret");
+        const RequestPolicy::ProxyLogin login = dialog.login();
+        QCOMPARE(login.user, QStringLiteral("pilot"));
+        QCOMPARE(login.password, QStringLiteral("s3cret"));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // Before any thread exists: the namespace is per thread until threads are made from this one.
+    if (!PrivateHosts::install({ServerName}, &hostsProblem) && hostsProblem.isEmpty())
+        hostsProblem = QStringLiteral("unknown reason");
+    TestProfile profile;
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestProxy test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_proxy.moc"
