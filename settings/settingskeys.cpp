@@ -8,7 +8,13 @@
 
 QString SettingsKeys::builtInServerAddress()
 {
-    return QStringLiteral("http://" VIREO_SERVER_HOST "/package/");
+    // A distributor may name the scheme ("https://host"); a bare host is served over http.
+    QString server = QStringLiteral(VIREO_SERVER_HOST);
+    if (!server.startsWith(QLatin1String("http://")) && !server.startsWith(QLatin1String("https://")))
+        server.prepend(QLatin1String("http://"));
+    while (server.endsWith(QLatin1Char('/')))
+        server.chop(1);
+    return server + QStringLiteral("/package/");
 }
 
 int SettingsKeys::downloadsAtOnce()
