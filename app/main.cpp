@@ -1,4 +1,4 @@
-#include "mainwindow.h"
+#include "launcher.h"
 #include "proxycredentials.h"
 
 #include <QApplication>
@@ -7,9 +7,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     RequestPolicy::setProxyCredentialsProvider(&ProxyCredentials::ask);
-    // Declared after the application object, so it is destroyed first and stores its geometry
-    // while the application still exists.
-    MainWindow window;
-    window.show();
-    return app.exec();
+    // The run keeps the main window, so the window is destroyed, and stores its geometry, while
+    // the application object still exists.
+    return Launcher().run();
 }

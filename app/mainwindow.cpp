@@ -9,10 +9,12 @@
 #include "ui_mainwindow.h"
 #include "updatestep.h"
 #include "version.h"
+#include "windowplacement.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -31,8 +33,7 @@ MainWindow::MainWindow(QWidget *parent)
     separator = QStringLiteral("/");
 
     QSettings settings(SettingsKeys::Organisation, SettingsKeys::Application);
-    move(settings.value(SettingsKeys::Pos, DefaultPosition).toPoint());
-    resize(settings.value(SettingsKeys::Size, DefaultSize).toSize());
+    placeAsStored(settings);
     targetFolder = settings.value(SettingsKeys::FolderName, defaultTargetFolder()).toString();
 
     listClearAction = new QAction(tr("Clear"), this);
@@ -80,10 +81,14 @@ MainWindow::MainWindow(QWidget *parent)
     connect(ui->PrevButton, &QPushButton::pressed, this, &MainWindow::IndexSlot);
     connect(ui->ButtonSetFolder, &QPushButton::pressed, this, &MainWindow::SetFolder);
     connect(ui->actionSet_Custom_Path, &QAction::triggered, this, &MainWindow::SetCustomFolder);
+    connect(ui->actionVerifyAllFiles, &QAction::triggered, this, &MainWindow::VerifyAllSlot);
+    ui->actionVerifyAllFiles->setEnabled(ui->PrevButton->isEnabled());
+    ui->PrevButton->installEventFilter(this);
 }
 
 MainWindow::~MainWindow()
 {
+    ui->PrevButton->removeEventFilter(this);
     {
         QSettings settings(SettingsKeys::Organisation, SettingsKeys::Application);
         settings.setValue(SettingsKeys::Pos, pos());
@@ -116,6 +121,21 @@ MainWindow::Choosers MainWindow::standardChoosers()
     return standard;
 }
 
+void MainWindow::placeAsStored(const QSettings &settings)
+{
+    const QVariant position = settings.value(SettingsKeys::Pos, DefaultPosition);
+    const QVariant size = settings.value(SettingsKeys::Size, DefaultSize);
+    // A value of another type was not written by this program; it counts as broken.
+    const bool readable = position.userType() == QMetaType::QPoint
+                          && size.userType() == QMetaType::QSize;
+    const bool fits = readable
+                      && WindowPlacement::fitsScreens(QRect(position.toPoint(), size.toSize()),
+                                                      WindowPlacement::availableScreenAreas(),
+                                                      minimumSize());
+    move(fits ? position.toPoint() : DefaultPosition);
+    resize(fits ? size.toSize() : DefaultSize);
+}
+
 QString MainWindow::defaultTargetFolder() const
 {
     return QDir::homePath() + separator + tr("X-Plane") + separator + tr("Resources") + separator
@@ -132,6 +152,15 @@ QString MainWindow::removeCslSpecifiedPathIfNeeded(const QString &folder)
 
 void MainWindow::contextMenuEvent(QContextMenuEvent *)
 {
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // "Verify All Files" starts an index run as "Index" does, so it is offered exactly when
+    // "Index" is, whoever enables or disables the button.
+    if (watched == ui->PrevButton && event->type() == QEvent::EnabledChange)
+        ui->actionVerifyAllFiles->setEnabled(ui->PrevButton->isEnabled());
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::AboutSlot()
@@ -157,9 +186,7 @@ void MainWindow::SetFolder()
         appendMessage(tr("Error: The X-IvAp plugin is not installed in the selected X-Plane instalation!"));
         return;
     }
-    targetFolder = candidate;
-    QSettings settings(SettingsKeys::Organisation, SettingsKeys::Application);
-    settings.setValue(SettingsKeys::FolderName, targetFolder);
+    changeTargetFolder(candidate);
     showTargetFolder(removeCslSpecifiedPathIfNeeded(targetFolder));
 }
 
@@ -172,24 +199,43 @@ void MainWindow::SetCustomFolder()
         choosers.existingFolder(this, tr("Vireo-Updater :: Specify target folder"), targetFolder);
     if (chosen.isEmpty())
         return;
-    targetFolder = chosen;
+    changeTargetFolder(chosen);
+    showTargetFolder(targetFolder);
+}
+
+void MainWindow::changeTargetFolder(const QString &folder)
+{
+    // What the last index run found belongs to the folder it examined; an update of another
+    // folder needs an index run of that one first.
+    if (folder != targetFolder)
+        ui->NextButton->setEnabled(false);
+    targetFolder = folder;
     QSettings settings(SettingsKeys::Organisation, SettingsKeys::Application);
     settings.setValue(SettingsKeys::FolderName, targetFolder);
-    showTargetFolder(targetFolder);
 }
 
 void MainWindow::UpdateSlot()
 {
-    ui->PrevButton->setEnabled(false);
-    ui->NextButton->setEnabled(false);
+    disableRunButtons();
     updateStep->StartUpdate(indexStep->packageEntries(), indexStep);
 }
 
 void MainWindow::IndexSlot()
 {
+    disableRunButtons();
+    indexStep->StartIndex();
+}
+
+void MainWindow::VerifyAllSlot()
+{
+    disableRunButtons();
+    indexStep->StartVerifiedIndex();
+}
+
+void MainWindow::disableRunButtons()
+{
     ui->PrevButton->setEnabled(false);
     ui->NextButton->setEnabled(false);
-    indexStep->StartIndex();
 }
 
 void MainWindow::ListContextMenu(const QPoint &point)

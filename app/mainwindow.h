@@ -5,6 +5,8 @@
 
 class QAction;
 class QContextMenuEvent;
+class QEvent;
+class QSettings;
 class About;
 class Settings;
 class IndexStep;
@@ -41,6 +43,7 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void AboutSlot();
@@ -49,6 +52,7 @@ private slots:
     void SetCustomFolder();
     void UpdateSlot();
     void IndexSlot();
+    void VerifyAllSlot();
     void ListContextMenu(const QPoint &point);
     void ListClear();
     void ListSelAll();
@@ -58,7 +62,10 @@ private slots:
 
 private:
     static Choosers standardChoosers();
+    void placeAsStored(const QSettings &settings);
     QString defaultTargetFolder() const;
+    void changeTargetFolder(const QString &folder);
+    void disableRunButtons();
     void showTargetFolder(const QString &text);
     void appendMessage(const QString &message);
 

@@ -7,6 +7,10 @@
 // Rules for the packages' information files, which come from the server.
 namespace InfoSummary {
 
+// An information file is a short text; a larger body is taken as no information at all, so that
+// a broken or hostile server cannot fill the memory with an endless one.
+inline constexpr qint64 MaximumFileBytes = 1024 * 1024;
+
 // The body decoded as UTF-8, up to the first NUL byte.
 QString decode(const QByteArray &body);
 

@@ -2,6 +2,7 @@
 
 #include "infosummary.h"
 #include "requestpolicy.h"
+#include "selfcontaineddocument.h"
 #include "settingskeys.h"
 #include "ui_mainwindow.h"
 #include "ui_packageadditionalinfo.h"
@@ -16,6 +17,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -31,6 +33,18 @@ const int InfoColumn = 2;
 
 const char InfoFileName[] = "/vireo-info.info";
 
+// The network layer talks to a server over six connections and queues the rest; a queued
+// request's transfer timeout would run out while it waits, so no more are handed to it at once.
+const int MaximumRequestsInFlight = 6;
+
+// The reply buffers one byte more than a file may hold, so that a larger body shows as such
+// without being kept in memory.
+void abortWhenTooLarge(QNetworkReply *reply)
+{
+    if (reply->bytesAvailable() > InfoSummary::MaximumFileBytes)
+        reply->abort();
+}
+
 } // namespace
 
 PackageAdditionalInfo::PackageAdditionalInfo(QWidget *parent, Ui::MainWindow *mainUi)
@@ -41,6 +55,7 @@ PackageAdditionalInfo::PackageAdditionalInfo(QWidget *parent, Ui::MainWindow *ma
     , linkOpener([](const QUrl &url) { QDesktopServices::openUrl(url); })
 {
     ui->setupUi(this);
+    ui->textBrowser->setDocument(new SelfContainedDocument(ui->textBrowser));
     // The files come from the server, so their links are checked here before anything opens
     // them; the browser itself must neither follow nor hand on any link.
     ui->textBrowser->setOpenLinks(false);
@@ -70,8 +85,10 @@ void PackageAdditionalInfo::GetInfoToTable()
         serverUrl = settings.value(SettingsKeys::CurServer).toString();
     }
     infos.clear();
+    waitingRequests.clear();
     for (int row = 0; row < mainUi->tableWidget->rowCount(); ++row)
         getPackageInfo(cellText(row, IdColumn).toInt(), row);
+    sendWaitingRequests();
 }
 
 void PackageAdditionalInfo::getPackageInfo(int id, int row)
@@ -83,7 +100,21 @@ void PackageAdditionalInfo::getPackageInfo(int id, int row)
     request.setAttribute(IdAttribute, id);
     request.setAttribute(NameAttribute, name);
     request.setAttribute(RowAttribute, row);
+    waitingRequests.enqueue(request);
+}
+
+void PackageAdditionalInfo::sendWaitingRequests()
+{
+    while (requestsInFlight < MaximumRequestsInFlight && !waitingRequests.isEmpty())
+        send(waitingRequests.dequeue());
+}
+
+void PackageAdditionalInfo::send(const QNetworkRequest &request)
+{
     QNetworkReply *reply = manager->get(request);
+    ++requestsInFlight;
+    reply->setReadBufferSize(InfoSummary::MaximumFileBytes + 1);
+    connect(reply, &QNetworkReply::readyRead, reply, [reply] { abortWhenTooLarge(reply); });
     RequestPolicy::watch(reply);
     connect(this, &PackageAdditionalInfo::cancelAllSig, reply, &QNetworkReply::abort);
 }
@@ -91,15 +122,24 @@ void PackageAdditionalInfo::getPackageInfo(int id, int row)
 void PackageAdditionalInfo::httpRequestFinished(QNetworkReply *inReply)
 {
     inReply->deleteLater();
-    const QNetworkRequest request = inReply->request();
+    --requestsInFlight;
+    QByteArray body;
+    if (RequestPolicy::succeeded(inReply))
+        body = inReply->read(InfoSummary::MaximumFileBytes + 1);
+    const bool whole = body.size() <= InfoSummary::MaximumFileBytes;
+    recordAnswer(inReply->request(), whole ? InfoSummary::decode(body) : QString());
+    sendWaitingRequests();
+}
+
+// An empty text stands for a request that failed.
+void PackageAdditionalInfo::recordAnswer(const QNetworkRequest &request, const QString &text)
+{
     const int id = request.attribute(IdAttribute).toInt();
     const QString name = request.attribute(NameAttribute).toString();
     const int row = request.attribute(RowAttribute).toInt();
     if (!rowStillShows(row, id, name))
         return;
 
-    const QString text =
-        RequestPolicy::succeeded(inReply) ? InfoSummary::decode(inReply->readAll()) : QString();
     const QString summary = InfoSummary::summaryOf(text);
     const bool available = !summary.isEmpty();
     const QString noInformation = tr("There is no information...");
@@ -153,7 +193,11 @@ const PackageAdditionalInfo::PackInfo *PackageAdditionalInfo::recordOf(int id) c
 
 void PackageAdditionalInfo::requestStopAction()
 {
+    // Taken first: the aborted replies finish at once and would otherwise send the next ones.
+    const QQueue<QNetworkRequest> unsent = std::exchange(waitingRequests, {});
     emit cancelAllSig();
+    for (const QNetworkRequest &request : unsent)
+        recordAnswer(request, QString());
 }
 
 void PackageAdditionalInfo::followLink(const QUrl &url)

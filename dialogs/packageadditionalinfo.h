@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QNetworkRequest>
+#include <QQueue>
 #include <QString>
 #include <QVector>
 
@@ -53,6 +55,9 @@ private slots:
 
 private:
     void getPackageInfo(int id, int row);
+    void sendWaitingRequests();
+    void send(const QNetworkRequest &request);
+    void recordAnswer(const QNetworkRequest &request, const QString &text);
     void showSummary(int row, const QString &summary, bool available);
     bool rowStillShows(int row, int id, const QString &name) const;
     QString cellText(int row, int column) const;
@@ -65,4 +70,6 @@ private:
     QNetworkAccessManager *manager;
     QString serverUrl;
     LinkOpener linkOpener;
+    QQueue<QNetworkRequest> waitingRequests;
+    int requestsInFlight = 0;
 };

@@ -1,3 +1,6 @@
+#include "appharness.h"
+#include "collectionfixture.h"
+#include "httptestserver.h"
 #include "mainwindow.h"
 #include "settingskeys.h"
 #include "testprofile.h"
@@ -11,6 +14,7 @@
 #include <QMenu>
 #include <QSettings>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -82,6 +86,29 @@ QStringList popupActions(const std::function<void()> &open)
     return seen;
 }
 
+const char CslSubPath[] = "/Resources/plugins/X-IvAp Resources/CSL";
+
+// A server with one published package, for tests that run the index.
+struct PackageServer
+{
+    HttpTestServer server;
+    QTemporaryDir root;
+
+    PackageServer()
+    {
+        using namespace CollectionFixture;
+        if (!server.start())
+            qFatal("test server does not start");
+        server.setRoot(root.path());
+        const QString folder = root.path() + "/package";
+        const QByteArray index = publish(folder, {Package{"P", {{"model.obj", "abc"}}}});
+        writeFile(folder + "/vireo-indexes.idx", index);
+        writeFile(folder + "/vireo-indexes-for-delete.idx", QByteArray());
+    }
+    QString base() const { return server.baseUrl() + "package/"; }
+    int indexRequests() const { return server.requestedPaths().count("/package/vireo-indexes.idx"); }
+};
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -119,17 +146,18 @@ private slots:
             for (const char *absent : {"serverActive", "pos", "size", "FolderName", "DefaultServer",
                                        "Server2", "Server3", "Server4"})
                 QVERIFY2(!settings.contains(absent), absent);
+            // The test screen is smaller than the window can be: only its smallest size fits it.
             window.move(120, 130);
-            window.resize(900, 700);
+            window.resize(850, 615);
         }
         QSettings settings = store();
         QCOMPARE(settings.value("pos").toPoint(), QPoint(120, 130));
-        QCOMPARE(settings.value("size").toSize(), QSize(900, 700));
+        QCOMPARE(settings.value("size").toSize(), QSize(850, 615));
         QVERIFY(!settings.contains("FolderName"));
 
         MainWindow again;
         QCOMPARE(again.pos(), QPoint(120, 130));
-        QCOMPARE(again.size(), QSize(900, 700));
+        QCOMPARE(again.size(), QSize(850, 615));
     }
 
     void layoutAfterStart()
@@ -298,6 +326,101 @@ private slots:
             table->setItem(row, 0, new QTableWidgetItem(QString::number(row)));
         QTest::mousePress(child<QPushButton>(&window, "SelAllButton"), Qt::LeftButton);
         QCOMPARE(table->selectionModel()->selectedRows().size(), 3);
+    }
+
+    void changedTargetNeedsItsOwnIndexRun_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<bool>("updateAfterChoice");
+
+        QTest::newRow("Browse, another installation") << "ButtonSetFolder" << "B" << false;
+        QTest::newRow("Set X-Plane location, another installation")
+            << "actionSetFolder" << "B" << false;
+        QTest::newRow("Set Custom Path, another folder") << "actionSet_Custom_Path" << "B" << false;
+        QTest::newRow("Set Custom Path, the indexed folder again")
+            << "actionSet_Custom_Path" << "A" << true;
+    }
+
+    void changedTargetNeedsItsOwnIndexRun()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QString, chosen);
+        QFETCH(bool, updateAfterChoice);
+
+        const QString folderA = QDir::homePath() + "/A" + CslSubPath;
+        const QString chosenFolder = QDir::homePath() + "/" + chosen + CslSubPath;
+        QVERIFY(QDir().mkpath(folderA));
+        QVERIFY(QDir().mkpath(chosenFolder));
+        const PackageServer packages;
+        AppHarness harness(packages.base(), folderA);
+        QVERIFY(harness.index());
+        QPushButton *update = harness.button("NextButton");
+        QVERIFY(update->isEnabled());
+
+        ScriptedChoosers choosers;
+        choosers.fileAnswer = QDir::homePath() + "/" + chosen + "/X-Plane-x86_64";
+        choosers.folderAnswer = chosenFolder;
+        harness.window()->setChoosers(choosers.make());
+        if (QAction *action = harness.window()->findChild<QAction *>(choice))
+            action->trigger();
+        else
+            QTest::mousePress(harness.button(qPrintable(choice)), Qt::LeftButton);
+
+        QCOMPARE(store().value("FolderName").toString(), chosenFolder);
+        QCOMPARE(update->isEnabled(), updateAfterChoice);
+        QVERIFY(harness.index());
+        QVERIFY(update->isEnabled());
+    }
+
+    void verifyAllFilesInFileMenu()
+    {
+        MainWindow window;
+        QStringList entries;
+        for (const QAction *action : child<QMenu>(&window, "menu")->actions())
+            entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        QCOMPARE(entries, QStringList({"Set X-Plane location", "Settings", "Set Custom Path", "-",
+                                       "Verify All Files", "-", "Exit"}));
+        auto *verify = window.findChild<QAction *>("actionVerifyAllFiles");
+        QVERIFY(verify);
+        QCOMPARE(verify->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+    }
+
+    void verifyAllFilesIsOfferedWhenIndexIs()
+    {
+        MainWindow window;
+        auto *verify = window.findChild<QAction *>("actionVerifyAllFiles");
+        auto *index = child<QPushButton>(&window, "PrevButton");
+        QVERIFY(verify->isEnabled());
+        index->setEnabled(false);
+        QVERIFY(!verify->isEnabled());
+        index->setEnabled(true);
+        QVERIFY(verify->isEnabled());
+    }
+
+    void verifyAllFilesStartsAnIndexRun()
+    {
+        const QString target = QDir::homePath() + "/A" + CslSubPath;
+        QVERIFY(QDir().mkpath(target));
+        const PackageServer packages;
+        AppHarness harness(packages.base(), target);
+        QVERIFY(harness.index());
+        harness.newMessages();
+        auto *verify = harness.window()->findChild<QAction *>("actionVerifyAllFiles");
+        harness.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(harness.window()));
+
+        QTest::keyClick(harness.window(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+
+        QVERIFY(!harness.button("PrevButton")->isEnabled());
+        QVERIFY(!harness.button("NextButton")->isEnabled());
+        QVERIFY(!verify->isEnabled());
+        QVERIFY(harness.waitForIndexEnd(20000));
+        QCOMPARE(packages.indexRequests(), 2);
+        QCOMPARE(harness.newMessages().value(0),
+                 QStringLiteral("Downloading the index files from the server \"127.0.0.1\" ..."));
+        QVERIFY(harness.button("NextButton")->isEnabled());
+        QVERIFY(verify->isEnabled());
     }
 
     void exitClosesWindow()

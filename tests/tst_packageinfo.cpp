@@ -1,6 +1,7 @@
 #include "appharness.h"
 #include "collectionfixture.h"
 #include "httptestserver.h"
+#include "infosummary.h"
 #include "mainwindow.h"
 #include "packageadditionalinfo.h"
 #include "requestpolicy.h"
@@ -8,20 +9,30 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTimer>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace CollectionFixture;
 using Response = HttpTestServer::Response;
@@ -68,6 +79,46 @@ QList<T> repeated(const T &value, int times)
         list << value;
     return list;
 }
+
+// A named pipe that notices every reader. Whoever opens it for reading would wait for a writer
+// for good; the watch opens the writing end as soon as a reader waits, counts it and closes
+// again, so the reader sees an empty file and the test goes on to fail instead of hanging.
+class PipeWatch
+{
+public:
+    explicit PipeWatch(const QString &path) : path(QFile::encodeName(path))
+    {
+        created = ::mkfifo(this->path.constData(), 0600) == 0;
+        watcher = std::thread([this] { watch(); });
+    }
+    ~PipeWatch()
+    {
+        stopping = true;
+        watcher.join();
+    }
+    bool isCreated() const { return created; }
+    int readers() const { return readersSeen; }
+
+private:
+    void watch()
+    {
+        while (!stopping) {
+            // Without a reader a non-blocking open for writing fails at once.
+            const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                ++readersSeen;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    QByteArray path;
+    bool created = false;
+    std::atomic<bool> stopping{false};
+    std::atomic<int> readersSeen{0};
+    std::thread watcher;
+};
 
 bool isLightGrey(const QTableWidgetItem *item)
 {
@@ -368,6 +419,73 @@ private slots:
         QCOMPARE(browser()->toPlainText(), NoInformation);
     }
 
+    void bodiesPastTheLimit_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("summary");
+
+        const qint64 limit = InfoSummary::MaximumFileBytes;
+        QTest::newRow("exactly the limit") << limit << "Title";
+        QTest::newRow("one byte past the limit") << limit + 1 << NoInformation;
+        // A sparse file: as good as endless for a client that keeps the whole body.
+        QTest::newRow("a gigabyte") << (qint64(1) << 30) << NoInformation;
+    }
+
+    void bodiesPastTheLimit()
+    {
+        QFETCH(qint64, size);
+        QFETCH(QString, summary);
+
+        publishPackages({"P"});
+        QFile info(packageFolder() + "/P/vireo-info.info");
+        QVERIFY(info.open(QIODevice::WriteOnly));
+        const QByteArray head = "Title\r\n";
+        QVERIFY(info.write(head + QByteArray(int(qMin<qint64>(size, 4096) - head.size()), 'x')) > 0);
+        QVERIFY(info.resize(size));
+        info.close();
+        openApp();
+        QVERIFY(harness->index());
+        QVERIFY(waitForInfo({"P"}));
+
+        QCOMPARE(infoItem("P")->text(), summary);
+    }
+
+    void manyPackagesWithSlowAnswersAllGetTheirSummary()
+    {
+        const int packageCount = 1500;
+        QStringList names;
+        for (int number = 0; number < packageCount; ++number)
+            names << QStringLiteral("P%1").arg(number);
+        publishPackages(names);
+        server->setHandler([](const HttpTestServer::Request &request) -> std::optional<Response> {
+            if (!request.path.endsWith(QLatin1String("/vireo-info.info")))
+                return std::nullopt;
+            const QString name = request.path.section(QLatin1Char('/'), -2, -2);
+            Response answer = Response::body(titledInfo(name).toUtf8());
+            answer.delayMs = 5;
+            return answer;
+        });
+        // Far longer than one answer takes, far shorter than all of them one after another.
+        RequestPolicy::setTransferTimeout(std::chrono::milliseconds(1000));
+        openApp();
+        QVERIFY(harness->index());
+
+        // An event loop of its own: waiting in steps with pauses between them would make the
+        // answers come one pause apart.
+        QEventLoop loop;
+        int finished = 0;
+        connect(infoManager(), &QNetworkAccessManager::finished, &loop, [&] {
+            if (++finished == packageCount)
+                loop.quit();
+        });
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QStringList summaries;
+        for (const QString &name : harness->column(1))
+            summaries << name + " title";
+        QCOMPARE(harness->column(InfoColumn), summaries);
+    }
+
     void redirectToAFileIsFollowed()
     {
         publishPackages({"P"});
@@ -570,6 +688,59 @@ private slots:
         const QString shown =
             shownPackage.isEmpty() ? QString() : rendered(titledInfo(shownPackage));
         QCOMPARE(browser()->toPlainText(), shown);
+    }
+
+    void textsLoadNoResources_data()
+    {
+        QTest::addColumn<QString>("html");
+
+        // %1 is a named pipe: anything that reads it is seen (see PipeWatch).
+        QTest::newRow("image, absolute path") << "<img src=\"%1\">";
+        QTest::newRow("image, file URL") << "<img src=\"file://%1\">";
+        QTest::newRow("image, relative path") << "<img src=\"pipe\">";
+        QTest::newRow("image with a size") << "<img src=\"%1\" width=\"40\" height=\"40\">";
+        QTest::newRow("image, endless device") << "<img src=\"/dev/zero\">";
+        QTest::newRow("image, device as file URL") << "<img src=\"file:///dev/zero\">";
+        QTest::newRow("linked style sheet") << "<link rel=\"stylesheet\" type=\"text/css\" href=\"%1\" />";
+        QTest::newRow("linked style sheet, device")
+            << "<link rel=\"stylesheet\" type=\"text/css\" href=\"/dev/zero\" />";
+        QTest::newRow("imported style sheet") << "<style>@import url(\"%1\");</style>";
+        QTest::newRow("imported style sheet, file URL") << "<style>@import \"file://%1\";</style>";
+        QTest::newRow("page background") << "<body background=\"%1\">";
+        QTest::newRow("cell background") << "<table><tr><td background=\"%1\">x</td></tr></table>";
+        QTest::newRow("background in a style") << "<p style=\"background-image: url(%1)\">x</p>";
+        QTest::newRow("background in a style sheet")
+            << "<style>p { background-image: url('/dev/zero') }</style><p>x</p>";
+    }
+
+    void textsLoadNoResources()
+    {
+        QFETCH(QString, html);
+
+        const QTemporaryDir pipeFolder;
+        const QString pipePath = pipeFolder.path() + "/pipe";
+        const PipeWatch pipe(pipePath);
+        QVERIFY(pipe.isCreated());
+        // Relative names would be looked up from the working folder.
+        const QString workingFolder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(pipeFolder.path()));
+        const auto restoreWorkingFolder = qScopeGuard([&] { QDir::setCurrent(workingFolder); });
+        publishPackages({"P"});
+        const QString text =
+            "Resources\r\n" + QString(html).replace("%1", pipePath) + "<p>Shown as written.</p>";
+        publishInfo("P", text.toUtf8());
+        openApp();
+        QVERIFY(harness->index());
+        QVERIFY(waitForInfo({"P"}));
+
+        select({"P"});
+        chooseInfo();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog()));
+        // Laying the text out and painting it is where images are measured and drawn.
+        browser()->grab();
+
+        QCOMPARE(pipe.readers(), 0);
+        QVERIFY(browser()->toPlainText().contains("Shown as written."));
     }
 
     void links_data()
