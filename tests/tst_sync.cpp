@@ -35,19 +35,6 @@ void setStoredValue(const char *key, const QVariant &value)
     settings.setValue(key, value);
 }
 
-// Files written just now are hashed on every check (their times could still change unseen);
-// files written an hour ago may have their checksums remembered.
-void ageFiles(const QString &folder)
-{
-    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        file.open(QIODevice::ReadWrite);
-        file.setFileTime(hourAgo, QFileDevice::FileModificationTime);
-    }
-}
-
 } // namespace
 
 class SyncTest : public QObject

@@ -3,6 +3,9 @@
 // What the tests of vireo-sync share: running the real program and reading what it printed.
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
@@ -111,6 +114,19 @@ QList<CollectionFixture::Package> threePackages()
         {"Package B", {{"body/b.obj", filled(512 * KiB, 'b')}}},
         {"Package C", {{"c1.obj", filled(256 * KiB, 'c')}, {"tex/c2.png", filled(256 * KiB, 'd')}}},
     };
+}
+
+// Files written just now are hashed on every check (their times could still change unseen);
+// files written an hour ago may have their checksums remembered.
+void ageFiles(const QString &folder)
+{
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        file.open(QIODevice::ReadWrite);
+        file.setFileTime(hourAgo, QFileDevice::FileModificationTime);
+    }
 }
 
 } // namespace

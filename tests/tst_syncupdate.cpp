@@ -152,6 +152,7 @@ void SyncUpdateTest::allMakesTheTreeThePublishedOne()
     QVERIFY(CollectionFixture::writeFile(target + "/Old Package/model.obj", "gone from the server"));
     QVERIFY(CollectionFixture::writeFile(target + "/Old Package/textures/t.png", "gone as well"));
     QVERIFY(CollectionFixture::writeFile(target + "/Package C/old.obj", "renamed since"));
+    ageFiles(target);
 
     const SyncRun run = runSync(withServerAndTarget({"update", "--all", "--limit-rate", "100000"}));
     QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
@@ -163,8 +164,13 @@ void SyncUpdateTest::allMakesTheTreeThePublishedOne()
     // Package C was up to date: none of its files was asked for.
     QVERIFY(!server.requestedPaths().contains("/Package C/c1.obj"));
 
-    const SyncRun check = runSync(withServerAndTarget({"check"}));
+    // Nothing needs reading again: the update remembered what it placed, the first check the rest.
+    const SyncRun check = runSync(withServerAndTarget({"check", "--json"}));
     QVERIFY2(check.exitCode == 0, qPrintable(describe(check)));
+    QString problem;
+    const QJsonObject summary = eventNamed(jsonEvents(check, &problem), "summary");
+    QCOMPARE(summary.value("hashedFiles").toInt(), 0);
+    QCOMPARE(summary.value("trustedFiles").toInt(), 4);
 }
 
 void SyncUpdateTest::failedFilesKeepTheirPreviousVersion_data()
@@ -199,7 +205,7 @@ void SyncUpdateTest::failedFilesKeepTheirPreviousVersion()
     QVERIFY2(err.startsWith("Failed: Package A/one.obj: "), qPrintable(describe(run)));
     QVERIFY2(err.contains(report), qPrintable(describe(run)));
     QCOMPARE(err.count('\n'), 1);
-    QVERIFY2(run.outLines().constLast() == "Updated 6 files; 1 files have NOT been updated.",
+    QVERIFY2(run.outLines().constLast() == "Updated 6 files; 1 file NOT updated.",
              qPrintable(describe(run)));
 
     const SyncRun check = runSync(withServerAndTarget({"check"}));

@@ -21,6 +21,11 @@ QString mb(qint64 bytes)
     return megabyteText(bytes).trimmed();
 }
 
+QString fileCount(int files)
+{
+    return files == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(files);
+}
+
 QString stateText(int packageCode)
 {
     return packageCode == PackageCode::Missing ? QStringLiteral("Not installed")
@@ -123,7 +128,9 @@ void SyncOutput::clearProgress()
 void SyncOutput::updateStarted(int files, qint64 bytes)
 {
     const QJsonObject event{{"event", "update"}, {"files", files}, {"bytes", bytes}};
-    const QString line = QStringLiteral("Downloading %1 files, %2 MB.").arg(files).arg(mb(bytes));
+    const QString line = files == 0
+        ? QStringLiteral("Nothing to download.")
+        : QStringLiteral("Downloading %1, %2 MB.").arg(fileCount(files), mb(bytes));
     emitEvent(event, {line}, Channel::Result);
 }
 
@@ -182,13 +189,12 @@ void SyncOutput::updateSummary(int updatedFiles, int failedFiles, int removedFil
                             {"removedFiles", removedFiles}};
     QStringList lines;
     if (removedFiles > 0)
-        lines.append(QStringLiteral("Removed %1 files that the server no longer lists.")
-                         .arg(removedFiles));
+        lines.append(QStringLiteral("Removed %1 that the server no longer lists.")
+                         .arg(fileCount(removedFiles)));
     lines.append(failedFiles == 0
-                     ? QStringLiteral("Updated %1 files.").arg(updatedFiles)
-                     : QStringLiteral("Updated %1 files; %2 files have NOT been updated.")
-                           .arg(updatedFiles)
-                           .arg(failedFiles));
+                     ? QStringLiteral("Updated %1.").arg(fileCount(updatedFiles))
+                     : QStringLiteral("Updated %1; %2 NOT updated.")
+                           .arg(fileCount(updatedFiles), fileCount(failedFiles)));
     emitEvent(event, lines, Channel::Result);
 }
 

@@ -37,7 +37,8 @@ SyncSession::SyncSession(const Settings &settings, SyncOutput &output, QObject *
     , output(output)
     , update(output)
 {
-    connect(&update, &SyncUpdate::finished, this, &SyncSession::finish);
+    connect(&update, &SyncUpdate::finished, this, &SyncSession::checkAfterUpdate);
+    connect(&checkAfter, &CollectionCheck::finished, this, [this] { finish(updateExitCode); });
     // Queued, so that a survey that fails while it starts still ends the loop once it runs.
     connect(&survey, &CollectionSurvey::finished, this, &SyncSession::surveyFinished,
             Qt::QueuedConnection);
@@ -150,6 +151,20 @@ QSet<int> SyncSession::chosenRows(const CollectionCheck::Outcome &check, QString
         if (!named.contains(name) && !unknownNames->contains(name))
             unknownNames->append(name);
     return rows;
+}
+
+void SyncSession::checkAfterUpdate(int exitCode)
+{
+    updateExitCode = exitCode;
+    // A run that placed and removed nothing has nothing new to remember.
+    if (!update.wroteFiles()) {
+        finish(exitCode);
+        return;
+    }
+    CollectionCheck::Options options;
+    options.indexPath = settings.indexPath;
+    options.targetFolder = settings.targetFolder;
+    checkAfter.start(options);
 }
 
 void SyncSession::finish(int exitCode)

@@ -12,7 +12,8 @@
 #include <QTimer>
 
 // One run of vireo-sync on a resolved server and target folder: the survey of the collection, then
-// either the report of what is to download (check) or the update of the chosen packages.
+// either the report of what is to download (check) or the update of the chosen packages, followed
+// by a quiet check that keeps what the update verified for the next run.
 class SyncSession : public QObject
 {
     Q_OBJECT
@@ -41,12 +42,17 @@ private:
     void startUpdate(const CollectionSurvey::Result &survey);
     // The package rows to update, or the names that are in no row.
     QSet<int> chosenRows(const CollectionCheck::Outcome &check, QStringList *unknownNames) const;
+    void checkAfterUpdate(int exitCode);
     void finish(int exitCode);
 
     Settings settings;
     SyncOutput &output;
     CollectionSurvey survey;
     SyncUpdate update;
+    // As the window indexes again after an update: the checksums of the files just placed are
+    // remembered only by this process until a check writes them into the cache.
+    CollectionCheck checkAfter;
+    int updateExitCode = 0;
     QTimer progressTimer;
     QEventLoop loop;
 };

@@ -32,6 +32,8 @@ public:
 
     // finished() follows, also when there is nothing to fetch.
     void start(const Options &options, const QVector<TransferItem> &items);
+    // True once a file has been placed or removed.
+    bool wroteFiles() const { return placedFiles > 0 || removedFiles > 0; }
 
 signals:
     void finished(int exitCode);
