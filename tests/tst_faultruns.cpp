@@ -14,22 +14,25 @@
 //     VIREO_FAULT_RUNS=<n>    another number of runs
 //     VIREO_FAULT_TRACE=1     every file request and its answer (run with -maxwarnings 0)
 // The runs are split into rows of a few sessions each; the totals are printed at the end.
+// Sessions take turns at 1, 3 and 8 downloads at once; transient faults are tried again by the
+// program, so what a file ends as is decided by the last answer it got.
 
 #include "appharness.h"
 #include "collectionfixture.h"
+#include "downloadretry.h"
 #include "httptestserver.h"
 #include "requestpolicy.h"
+#include "settingskeys.h"
 #include "testprofile.h"
-#include "updatestep.h"
 
 #include <QDir>
 #include <QListWidget>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkReply>
 #include <QPushButton>
 #include <QSet>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -65,6 +68,10 @@ constexpr qint64 FullDiskLimit = 4096;
 constexpr int SmallFileLimit = 3000;
 constexpr int LargeFileMinimum = 5000;
 constexpr int RunTimeoutMs = 30000;
+// Downloads at once, by session number.
+constexpr std::array<int, 3> ParallelDownloads{1, 3, 8};
+// "One second" of the program's waits between tries.
+constexpr std::chrono::milliseconds BackoffUnit{2};
 
 const QString IndexName = QStringLiteral("vireo-indexes.idx");
 const QString DeleteIndexName = QStringLiteral("vireo-indexes-for-delete.idx");
@@ -81,6 +88,9 @@ const QString CleanupStart = QStringLiteral("Cleanup procedure done.");
 const QString IndexFailedText = QStringLiteral("Cannot get indexing successfully done!");
 const QString IndexStartText = QStringLiteral("Downloading the index files");
 const QString UpdatingStart = QStringLiteral("Updating: ");
+const QString NotUpdatedStart = QStringLiteral("Not updated: <");
+const QString ReasonSeparator = QStringLiteral(">; Reason: ");
+const QString PartialFolderName = QStringLiteral(".vireo-partial");
 
 QString warningText(int failed)
 {
@@ -117,8 +127,8 @@ const std::array<const char *, FaultKinds> FaultNames{
     "wrong size"};
 
 // When "Cancel" is pressed, counted from the arrival of the chosen file request at the server:
-// before its (delayed) answer is sent, while the answer is delayed, racing a quick answer, or at
-// the moment the download has reported its error but has not yet finished.
+// before its (delayed) answer is sent, while the answer is delayed, racing a quick answer, or
+// right after a failing answer, while the download reports it or waits to try again.
 enum class CancelMode { None, BeforeAnswer, DuringDelayedAnswer, Racing, AtError };
 
 // Bounded draws from the standard engine, computed here rather than with the standard
@@ -408,6 +418,7 @@ class TestFaultRuns : public QObject
         QMap<QString, QByteArray> dataFiles; // published plugin data files; absent: not on the server
         QSet<QString> userFiles; // relative to the target
         int counter = 0;
+        int parallel = 1;
         bool broken = false;
     };
 
@@ -643,6 +654,9 @@ private:
         }
         session->server->setRoot(session->serverRoot->path());
         session->server->setHandler([this](const Request &request) { return answerFor(request); });
+        session->parallel = ParallelDownloads[std::size_t(number) % ParallelDownloads.size()];
+        QSettings(SettingsKeys::Organisation, SettingsKeys::Application)
+            .setValue(SettingsKeys::DownloadsAtOnce, session->parallel);
         session->app = std::make_unique<AppHarness>(session->server->baseUrl() + "package/", session->target);
         ++totals.sessions;
     }
@@ -890,19 +904,12 @@ private:
                   number == run->cancelAt ? ", then Cancel" : "");
 
         if (number == run->cancelAt && run->cancelMode == CancelMode::AtError) {
-            // The download in flight for this request reports its error before it finishes.
-            QList<QNetworkReply *> replies;
-            for (QWidget *widget : QApplication::allWidgets())
-                if (qobject_cast<UpdateStep *>(widget))
-                    replies += widget->findChildren<QNetworkReply *>();
-            for (QNetworkReply *reply : std::as_const(replies))
-                if (!reply->isFinished() && reply->url().path() == request.path)
-                    connect(reply, &QNetworkReply::errorOccurred, &run->timers, [this, reply] {
-                        ++totals.cancelsAtError;
-                        if (trace)
-                            qInfo("Cancel at the error of %s (finished: %d)", qPrintable(reply->url().path()), reply->isFinished());
-                        pressCancel();
-                    });
+            // The failing answer goes out now and "Cancel" follows at once: it meets the download
+            // while its failure is reported, or while it waits to be tried again.
+            QTimer::singleShot(0, &run->timers, [this] {
+                ++totals.cancelsAtError;
+                pressCancel();
+            });
         } else if (number == run->cancelAt) {
             response.delayMs = run->answerDelayMs;
             QTimer::singleShot(run->pressDelayMs, &run->timers, [this] { pressCancel(); });
@@ -926,10 +933,11 @@ private:
 
     QString runLabel(int run) const
     {
-        return QStringLiteral("run %1 (seed 0x%2, session %3; replay with VIREO_FAULT_RUN=%1 VIREO_FAULT_SEED=0x%2)")
+        return QStringLiteral("run %1 (seed 0x%2, session %3, %4 at once; replay with VIREO_FAULT_RUN=%1 VIREO_FAULT_SEED=0x%2)")
             .arg(run)
             .arg(seed, 0, 16)
-            .arg(run / RunsPerSession);
+            .arg(run / RunsPerSession)
+            .arg(session ? session->parallel : 0);
     }
 
     void problem(const char *category, const QString &text)
@@ -1074,7 +1082,7 @@ private:
         const int pressDraw = random.below(1000);
 
         publishCollection();
-        const Tree before = scan(session->target);
+        const Tree before = scanTarget();
         const Tree outsideBefore = scan(session->workspace->path(), [this](const QString &r) { return outsideExcluded(r); });
         QMap<QString, std::optional<QByteArray>> dataBefore;
         if (session->pluginMode) {
@@ -1223,37 +1231,59 @@ private:
         currentRun = nullptr;
     }
 
+    // The installed tree without the program's partial-download folder, checked on its own.
+    Tree scanTarget() const
+    {
+        return scan(session->target, [](const QString &relative) { return isBelow(relative, PartialFolderName); });
+    }
+
+    // After a finished run the partial folder is gone; after a cancelled one it holds at most
+    // partial downloads and their validators.
+    void checkPartialFolder(bool cancelled)
+    {
+        const QString folder = session->target + "/" + PartialFolderName;
+        if (!QFileInfo::exists(folder))
+            return;
+        if (!cancelled) {
+            ++totals.strayEntries;
+            problem("stray", "the partial folder is still there after a finished run: "
+                                 + QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(", "));
+            return;
+        }
+        const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const QString &name : names)
+            if (!name.endsWith(".part") && !name.endsWith(".validator")) {
+                ++totals.strayEntries;
+                problem("stray", "unexpected entry in the partial folder: " + name);
+            }
+    }
+
     void checkRun(const RunState &run, const QVector<Need> &needs, const Tree &before, const Tree &outsideBefore,
                   const QStringList &messages, bool afterIndexFailed)
     {
-        const Tree after = scan(session->target);
+        const Tree after = scanTarget();
         const bool cancelled = messages.contains(CancelledText);
         totals.cancelledRuns += cancelled;
+        checkPartialFolder(cancelled);
 
-        // Downloads started, and the one in flight when "Cancel" was pressed.
+        // Downloads started before "Cancel" was pressed. With several at once, and with the
+        // lines shown in batches, a file may also have ended (well or not) just before the cancel
+        // took hold without its line being shown: the outcome of a cancelled run's files is
+        // checked only for loss.
         QStringList started;
-        QString inFlight;
         for (const QString &line : messages) {
-            if (line == CancelledText) {
-                inFlight = started.isEmpty() ? QString() : started.last();
+            if (line == CancelledText)
                 break;
-            }
             if (line.startsWith(UpdatingStart) && line.endsWith(QLatin1String("...")))
                 started.append(keyOfMessagePath(line.mid(UpdatingStart.size()).chopped(3)));
         }
-        // Files for which the program reported an error, from their "Updating" line to the next.
-        QSet<QString> reportedErrors;
-        QSet<QString> reportedTimeouts;
-        {
-            QString current;
-            for (const QString &line : messages) {
-                if (line.startsWith(UpdatingStart) && line.endsWith(QLatin1String("...")))
-                    current = keyOfMessagePath(line.mid(UpdatingStart.size()).chopped(3));
-                else if (line.startsWith(QLatin1String("Error")) && !current.isEmpty())
-                    reportedErrors.insert(current);
-                if (line.startsWith(QLatin1String("Error: No data arrived from")) && !current.isEmpty())
-                    reportedTimeouts.insert(current);
-            }
+        // The files the end of the run lists as not updated, with their last reasons.
+        QMap<QString, QString> reportedFailures;
+        for (const QString &line : messages) {
+            const int separator = line.indexOf(ReasonSeparator);
+            if (line.startsWith(NotUpdatedStart) && separator > 0)
+                reportedFailures.insert(keyOfMessagePath(line.mid(NotUpdatedStart.size(), separator - NotUpdatedStart.size())),
+                                        line.mid(separator + ReasonSeparator.size()));
         }
         if (cancelled && messages.constLast() != CancelledText)
             problem("cancel", "messages follow the cancel message within the update");
@@ -1279,56 +1309,67 @@ private:
             bool succeeds = false;
             QByteArray arrived = published.value_or(QByteArray());
             const bool didStart = started.contains(need.key);
-            if (didStart && !(cancelled && need.key == inFlight)) {
-                // The network layer sends a request again when a reused connection is closed before
-                // any answer arrives, and now and then resends the original request of a redirect;
-                // when the answers to such repeated requests differ in outcome, the program's own
-                // report of the file (an error line or none) tells which one it got.
-                const RequestRecord *record = nullptr;
-                int good = 0, bad = 0;
-                for (const RequestRecord &candidate : run.log) {
-                    if (candidate.key != need.key)
-                        continue;
-                    const bool ok = candidate.fault == NoFault || candidate.fault == RedirectToFile
-                                    || (need.file && need.file->reserve && candidate.fault == FlippedByte);
-                    (ok ? good : bad)++;
-                    record = &candidate;
-                }
-                if (!record) {
+            QVector<const RequestRecord *> records;
+            for (const RequestRecord &candidate : run.log)
+                if (candidate.key == need.key)
+                    records.append(&candidate);
+            if (!records.isEmpty()) {
+                // The last answer decides; a "Reserve" file is checked by its size only, so same-sized
+                // wrong content is taken.
+                const RequestRecord *record = records.constLast();
+                if (need.file && need.file->reserve && record->fault == FlippedByte)
+                    arrived = record->body;
+            }
+            if (didStart && !cancelled) {
+                if (records.isEmpty()) {
                     problem("outcome", "a finished download never reached the server: " + need.key);
                     continue;
                 }
-                if (good > 0 && bad > 0) {
+                const RequestRecord *record = records.constLast();
+                const bool lastOk = record->fault == NoFault || record->fault == RedirectToFile
+                                    || (need.file && need.file->reserve && record->fault == FlippedByte);
+                const bool reported = reportedFailures.contains(need.key);
+                // The network layer sends a request again when a reused connection is closed before
+                // any answer arrives, and now and then resends the original request of a redirect;
+                // then the program's own report tells which answer it got.
+                bool repeatedByNetwork = false;
+                for (int i = 0; i + 1 < records.size(); ++i)
+                    repeatedByNetwork |= records.at(i)->fault == CloseWithoutAnswer || records.at(i)->fault == RedirectToFile
+                                         || records.at(i)->fault == RedirectToMissing || records.at(i)->fault == RedirectToError
+                                         || records.at(i)->fault == RedirectLoop;
+                succeeds = published && lastOk;
+                if (repeatedByNetwork && succeeds == reported) {
                     ++totals.decidedByReport;
-                    succeeds = published && !reportedErrors.contains(need.key);
-                } else {
-                    succeeds = published && good > 0;
+                    succeeds = published && !reported;
                 }
                 // A machine under heavy load can keep a good answer from arriving in time.
-                if (succeeds && reportedTimeouts.contains(need.key)) {
+                if (succeeds && reportedFailures.value(need.key).startsWith(QLatin1String("Error: No data arrived"))) {
                     ++totals.spuriousTimeouts;
                     succeeds = false;
                 }
-                // A "Reserve" file is checked by its size only, so same-sized wrong content is taken.
-                if (need.file && need.file->reserve && record->fault == FlippedByte)
-                    arrived = record->body;
                 if (run.fullDisk && published && published->size() > FullDiskLimit)
                     succeeds = false;
                 if (need.blockedByFolder)
                     succeeds = false;
-                if (good + bad == 1
-                    && (record->fault == NotFound || record->fault == InternalError || record->fault == Unavailable)) {
-                    static const QMap<int, QString> texts{{NotFound, "Error : 404 - Not Found."},
-                                                          {InternalError, "Error : 500 - Internal Server Error."},
-                                                          {Unavailable, "Error : 503 - Service Unavailable."}};
-                    if (!messages.contains(texts.value(record->fault)))
-                        problem("message", QStringLiteral("no \"%1\" for %2").arg(texts.value(record->fault), need.key));
+                if (succeeds == reported) {
+                    ++totals.outcomeMismatches;
+                    problem("outcome", QStringLiteral("%1 %2 (answers: %3)")
+                                           .arg(need.key, reported ? "is listed as not updated: " + reportedFailures.value(need.key)
+                                                                   : QStringLiteral("is not listed as not updated"),
+                                                faultNameOf(run, need.key)));
                 }
+                if (records.size() == 1
+                    && (record->fault == NotFound || record->fault == InternalError || record->fault == Unavailable)
+                    && !reported) {
+                    problem("message", QStringLiteral("no failure reported for %1 (%2)").arg(need.key, FaultNames[record->fault]));
+                }
+                if (records.size() == 1 && record->fault == NotFound && !messages.contains("Error : 404 - Not Found."))
+                    problem("message", QStringLiteral("no \"Error : 404 - Not Found.\" for %1").arg(need.key));
             }
             (succeeds ? totals.downloadsExpectedToSucceed : totals.downloadsExpectedToFail)++;
 
             if (need.dataFile) {
-                checkDataFile(need, published, succeeds, didStart, cancelled && need.key == inFlight, failedAfter);
+                checkDataFile(need, published, succeeds, didStart, cancelled, failedAfter);
                 continue;
             }
             const std::optional<QByteArray> now = fileIn(after, need.key);
@@ -1340,15 +1381,17 @@ private:
                 ++totals.filesLost;
                 problem("lost", QStringLiteral("%1 is neither its previous version (%2) nor the published one (%3) but %4")
                                     .arg(need.key, describe(need.before), describe(arrived), describe(now)));
+            } else if (cancelled) {
+                if (now == arrived && now != need.before)
+                    expectedNew.insert(need.key, arrived);
             } else if (succeeds && now != arrived) {
                 ++totals.outcomeMismatches;
                 problem("outcome", QStringLiteral("%1 should have been updated (fault: %2) but is %3")
                                        .arg(need.key, faultNameOf(run, need.key), describe(now)));
             } else if (!succeeds && now != need.before) {
                 ++totals.outcomeMismatches;
-                problem("outcome", QStringLiteral("%1 should have kept its previous version (fault: %2%3) but is %4")
-                                       .arg(need.key, faultNameOf(run, need.key),
-                                            need.key == inFlight ? ", in flight at the cancel" : "", describe(now)));
+                problem("outcome", QStringLiteral("%1 should have kept its previous version (fault: %2) but is %3")
+                                       .arg(need.key, faultNameOf(run, need.key), describe(now)));
             }
             if (succeeds)
                 expectedNew.insert(need.key, arrived);
@@ -1478,7 +1521,7 @@ private:
     // before the download when there is none, deleted when the download succeeds, and copied back
     // over the file when it fails (an older backup left by an earlier run is what comes back).
     void checkDataFile(const Need &need, const std::optional<QByteArray> &published, bool succeeds, bool didStart,
-                       bool cancelledInFlight, int &failedAfter)
+                       bool cancelled, int &failedAfter)
     {
         const QString name = need.key.mid(DataKeyPrefix.size());
         const QString path = session->pluginFolder + "/" + name;
@@ -1492,7 +1535,7 @@ private:
         } else if (didStart) {
             if (!expectedBackup)
                 expectedBackup = need.before;
-            if (!cancelledInFlight && expectedBackup)
+            if (expectedBackup)
                 expected = expectedBackup;
         }
         ++totals.filesChecked;
@@ -1501,6 +1544,13 @@ private:
             problem("lost", QStringLiteral("plugin data file %1 is neither its previous version (%2) nor the published "
                                            "one (%3) nor its backup (%4) but %5")
                                 .arg(name, describe(need.before), describe(published), describe(need.backupBefore), describe(now)));
+        } else if (cancelled) {
+            // Whether the file ended before the cancel took hold is not known here.
+            if (backupNow && backupNow != need.backupBefore && backupNow != need.before) {
+                ++totals.filesLost;
+                problem("lost", QStringLiteral("backup of %1 is %2").arg(name, describe(backupNow)));
+            }
+            return;
         } else if (now != expected) {
             ++totals.outcomeMismatches;
             problem("outcome", QStringLiteral("plugin data file %1: expected %2, is %3").arg(name, describe(expected), describe(now)));
@@ -1552,6 +1602,7 @@ private slots:
             sigaction(fatalSignals[i], &action, &previousActions[i]);
         }
         RequestPolicy::setTransferTimeout(TransferTimeout);
+        DownloadRetry::setBackoffUnit(BackoffUnit);
         bool ok = false;
         const quint32 chosen = qEnvironmentVariable("VIREO_FAULT_SEED").toUInt(&ok, 0);
         if (ok)
@@ -1566,6 +1617,7 @@ private slots:
             sigaction(fatalSignals[i], &previousActions[i], nullptr);
         qInstallMessageHandler(previousHandler);
         RequestPolicy::setTransferTimeout(std::chrono::milliseconds(30000));
+        DownloadRetry::setBackoffUnit(std::chrono::milliseconds(1000));
     }
 
     // The runs in blocks of whole sessions, each block a row of its own, so that a slow build
