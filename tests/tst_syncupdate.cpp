@@ -71,6 +71,7 @@ private slots:
     void failedFilesKeepTheirPreviousVersion();
     void pluginDataFilesKeepABackupUntilPlaced_data();
     void pluginDataFilesKeepABackupUntilPlaced();
+    void pathsLeavingTheTargetAreRefused();
     void unknownPackageIsAWrongCommandLine();
     void jsonLinesAreJsonEvents();
     void plainOutputHasNoControlCharacters();
@@ -239,6 +240,28 @@ void SyncUpdateTest::pluginDataFilesKeepABackupUntilPlaced()
              pluginContent("related.txt", "new"));
     if (!served)
         QVERIFY2(run.err.startsWith("Failed: mtl.dat: Error : 404 - Not Found."), qPrintable(describe(run)));
+}
+
+void SyncUpdateTest::pathsLeavingTheTargetAreRefused()
+{
+    publish(threePackages());
+    const QByteArray content = "model";
+    const QByteArray index = CollectionFixture::headerLine()
+                             + CollectionFixture::packageLine("Evil", 2 * content.size())
+                             + CollectionFixture::fileLine("../escaped.obj", content)
+                             + CollectionFixture::fileLine("Evil/kept.obj", content);
+    QVERIFY(CollectionFixture::writeFile(serverRoot + "/" + IndexName, index));
+    QVERIFY(CollectionFixture::writeFile(serverRoot + "/Evil/kept.obj", content));
+
+    const SyncRun run = runSync(withServerAndTarget({"update", "--all"}));
+    QVERIFY2(run.exitCode == 1, qPrintable(describe(run)));
+    QVERIFY(!QFileInfo::exists(pluginFolder() + "/escaped.obj"));
+    QCOMPARE(CollectionFixture::snapshot(target), (QMap<QString, QByteArray>{{"Evil/kept.obj", content}}));
+    QVERIFY2(run.err.startsWith("Failed: ../escaped.obj: Error: Cannot write file: <"),
+             qPrintable(describe(run)));
+    QVERIFY(run.err.contains("The path lies outside the target folder."));
+    for (const QString &path : server.requestedPaths())
+        QVERIFY2(!path.contains("escaped"), qPrintable(path));
 }
 
 void SyncUpdateTest::unknownPackageIsAWrongCommandLine()
