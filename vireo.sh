@@ -1,27 +1,41 @@
 #!/usr/bin/env bash
 # Vireo-Updater: the newcomer's entry point.
-#   ./vireo.sh run    install what the build needs, build, start the program
-#   ./vireo.sh test   install, build and run the whole test suite with Qt 5 and with Qt 6, once
-#                     more under AddressSanitizer and UndefinedBehaviorSanitizer, and short fuzz runs
-#   ./vireo.sh demo   build, serve a small sample collection on this machine and start the program on it
+#   ./vireo.sh run      install what building and running need, build, start the program
+#   ./vireo.sh test     install everything the tests need, build and run the whole test suite with
+#                       Qt 5 (then check the installable package) and with Qt 6, once more under
+#                       AddressSanitizer and UndefinedBehaviorSanitizer, and short fuzz runs
+#   ./vireo.sh demo     build, serve a small sample collection on this machine and start the program on it
+#   ./vireo.sh package  build the Debian package vireo-updater_<version>_<arch>.deb
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build_root="${VIREO_BUILD_DIR:-$here/build}"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
-packages=(build-essential cmake ninja-build pkg-config libssl-dev openssl
-          qtbase5-dev qttools5-dev-tools qt6-base-dev libqt6opengl6-dev libgl-dev
-          clang libclang-rt-14-dev llvm
-          nginx-light xvfb xauth curl python3)
+# Debian packages by purpose; each command installs only the lists it needs.
+# Building and running: compiler, CMake, Ninja, OpenSSL and Qt 5's base (which brings the
+# platform plugins and the TLS support with it).
+run_packages=(build-essential cmake ninja-build libssl-dev qtbase5-dev)
+# The demo serves a sample collection with a real web server.
+demo_packages=(nginx-light)
+# Making the Debian package: dpkg-shlibdeps (dpkg-dev, also part of build-essential) and file,
+# with which CPack finds the programs whose libraries it looks up.
+package_packages=(dpkg-dev file)
+# The tests: Qt 6, clang and LLVM for the sanitizers and fuzzers, nginx and tinyproxy as real
+# servers, openssl for test certificates, and the checkers of the package and its desktop files.
+test_packages=(openssl qttools5-dev-tools qt6-base-dev libqt6opengl6-dev libgl-dev
+               clang libclang-rt-14-dev llvm
+               nginx-light tinyproxy xvfb xauth curl python3
+               desktop-file-utils appstream lintian)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-install_dependencies() {
+# install_packages <package...>: installs those of them that are missing.
+install_packages() {
     local missing=()
-    for package in "${packages[@]}"; do
+    for package in "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
             || missing+=("$package")
     done
@@ -63,15 +77,16 @@ run_fuzzers() {
 }
 
 command_run() {
-    install_dependencies
+    install_packages "${run_packages[@]}"
     configure_and_build "$build_root/qt5" -DVIREO_QT_MAJOR=5
     exec "$build_root/qt5/vireo-updater" "$@"
 }
 
 command_test() {
-    install_dependencies
+    install_packages "${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}"
     configure_and_build "$build_root/qt5" -DVIREO_QT_MAJOR=5
     run_tests "$build_root/qt5"
+    "$here/packaging/check-package.sh" "$build_root/qt5"
     configure_and_build "$build_root/qt6" -DVIREO_QT_MAJOR=6
     run_tests "$build_root/qt6"
     run_sanitized_tests
@@ -79,17 +94,32 @@ command_test() {
 }
 
 command_demo() {
-    install_dependencies
+    install_packages "${run_packages[@]}" "${demo_packages[@]}"
     configure_and_build "$build_root/qt5" -DVIREO_QT_MAJOR=5
     exec "$here/tools/demo.sh" "$build_root/qt5" "$@"
+}
+
+# A release build of its own, with Debian's usual hardening flags, and without the tests and
+# benchmarks, which the package does not hold.
+command_package() {
+    install_packages "${run_packages[@]}" "${package_packages[@]}"
+    local folder="$build_root/package"
+    CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+    LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+        configure_and_build "$folder" -DVIREO_QT_MAJOR=5 -DVIREO_BUILD_TESTS=OFF -DVIREO_BUILD_BENCH=OFF
+    (cd "$folder" && cpack -G DEB >/dev/null)
+    local packages=("$folder"/vireo-updater_*.deb)
+    echo "Built ${packages[*]}"
+    echo "Install it with: sudo apt-get install ${packages[*]}"
 }
 
 case "${1:-}" in
     run) shift; command_run "$@" ;;
     test) shift; command_test "$@" ;;
     demo) shift; command_demo "$@" ;;
+    package) shift; command_package "$@" ;;
     *)
-        echo "usage: $0 run|test|demo" >&2
+        echo "usage: $0 run|test|demo|package" >&2
         exit 2
         ;;
 esac
