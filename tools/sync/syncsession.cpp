@@ -49,8 +49,8 @@ SyncSession::SyncSession(const Settings &settings, SyncOutput &output, QObject *
 
 int SyncSession::run()
 {
-    const bool update = settings.options.command == SyncOptions::Command::Update;
-    output.started(update ? QStringLiteral("update") : QStringLiteral("check"), settings.server,
+    const bool updating = settings.options.command == SyncOptions::Command::Update;
+    output.started(updating ? QStringLiteral("update") : QStringLiteral("check"), settings.server,
                    settings.targetFolder);
     CollectionSurvey::Request request;
     request.server = settings.server;
