@@ -135,10 +135,10 @@ void TransferWorker::jobFinished(DownloadJob *job, QNetworkAccessManager *manage
     endIfDone();
 }
 
+// Also when there is no limit (any more): a download held back before the limit was lifted has
+// its data waiting and may get no further readyRead.
 void TransferWorker::pumpWaitingJobs()
 {
-    if (!rateLimit.isLimited())
-        return;
     const QSet<DownloadJob *> running = active;
     for (DownloadJob *job : running)
         if (active.contains(job))

@@ -1,6 +1,8 @@
 #include "httptestserver.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
@@ -257,6 +259,35 @@ QStringList HttpTestServer::requestedPaths() const
 void HttpTestServer::clearRequests()
 {
     received.clear();
+    bodyBytes = 0;
+}
+
+void HttpTestServer::setRangeRequests(bool honoured)
+{
+    rangeRequests = honoured;
+}
+
+QByteArray HttpTestServer::entityTag(const Request &request, const Response &response) const
+{
+    if (response.content)
+        return '"' + QCryptographicHash::hash(*response.content, QCryptographicHash::Md5).toHex() + '"';
+    const QFileInfo info(filePathFor(request.path));
+    return '"' + QByteArray::number(info.size()) + '-'
+           + QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + '"';
+}
+
+// Where the body starts for the request's "bytes=<first>-" range; 0 for the whole body.
+qint64 HttpTestServer::servedRangeStart(const Request &request, const QByteArray &tag, qint64 size) const
+{
+    const QByteArray range = request.header("Range").trimmed();
+    if (!range.startsWith("bytes=") || !range.endsWith('-'))
+        return 0;
+    const QByteArray ifRange = request.header("If-Range");
+    if (!ifRange.isEmpty() && ifRange != tag)
+        return 0;
+    bool ok = false;
+    const qint64 first = range.mid(6).chopped(1).toLongLong(&ok);
+    return ok && first > 0 && first < size ? first : 0;
 }
 
 int HttpTestServer::openConnections() const
@@ -379,12 +410,28 @@ void HttpTestServer::answer(QTcpSocket *socket, const Request &request, const Re
 
     Response sent = response;
     std::unique_ptr<QIODevice> body = openBody(request, sent);
+    qint64 start = 0;
+    if (rangeRequests && sent.statusCode == 200) {
+        const QByteArray tag = entityTag(request, sent);
+        sent.headers.append(qMakePair(QByteArray("ETag"), tag));
+        sent.headers.append(qMakePair(QByteArray("Accept-Ranges"), QByteArray("bytes")));
+        start = servedRangeStart(request, tag, body->size());
+        if (start > 0) {
+            sent.statusCode = 206;
+            sent.reasonPhrase = "Partial Content";
+            sent.headers.append(qMakePair(QByteArray("Content-Range"),
+                                          "bytes " + QByteArray::number(start) + '-' + QByteArray::number(body->size() - 1)
+                                              + '/' + QByteArray::number(body->size())));
+            body->seek(start);
+        }
+    }
+    const qint64 length = body->size() - start;
     const bool keepAlive = connection->keepAlive
                            && !valueOf(sent.headers, "Connection").toLower().contains("close");
-    socket->write(responseHead(sent, body->size(), keepAlive));
+    socket->write(responseHead(sent, length, keepAlive));
 
     const bool cut = sent.cutAfterBytes >= 0;
-    connection->bodyBytesLeft = cut ? qMin(sent.cutAfterBytes, body->size()) : body->size();
+    connection->bodyBytesLeft = cut ? qMin(sent.cutAfterBytes, length) : length;
     connection->closeAfterBody = cut || !keepAlive;
     connection->body = std::move(body);
     sendBody(socket);
@@ -418,6 +465,7 @@ void HttpTestServer::sendBody(QTcpSocket *socket)
             break;
         }
         socket->write(chunk);
+        bodyBytes += chunk.size();
         connection->bodyBytesLeft -= chunk.size();
     }
     if (connection->bodyBytesLeft == 0)

@@ -100,6 +100,14 @@ public:
     // An empty function removes the handler.
     void setHandler(Handler handler);
 
+    // Off by default. When on, every 200 answer carries an ETag (of the file's size and time,
+    // or of the scripted body) and "Accept-Ranges: bytes", and a "Range: bytes=<first>-" request
+    // whose If-Range (if any) matches that ETag gets the rest of the body as "206 Partial
+    // Content". A scripted cut applies to what is sent of that rest.
+    void setRangeRequests(bool honoured);
+    // Body bytes written to sockets since the start or the last clearRequests().
+    qint64 bodyBytesSent() const { return bodyBytes; }
+
     QVector<Request> requests() const;
     QStringList requestedPaths() const;
     void clearRequests();
@@ -127,6 +135,8 @@ private:
     void dropConnection(QTcpSocket *socket);
     Connection *connectionOf(QTcpSocket *socket) const;
     QString filePathFor(const QString &requestPath) const;
+    QByteArray entityTag(const Request &request, const Response &response) const;
+    qint64 servedRangeStart(const Request &request, const QByteArray &tag, qint64 size) const;
 
     QTcpServer listener;
     QString rootFolder;
@@ -135,4 +145,6 @@ private:
     QHash<QString, QQueue<Response>> onceResponses;
     QVector<Request> received;
     std::map<QTcpSocket *, std::unique_ptr<Connection>> connections;
+    bool rangeRequests = false;
+    qint64 bodyBytes = 0;
 };

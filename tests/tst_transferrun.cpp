@@ -1,0 +1,501 @@
+// The transfer engine on its own, against the in-process server: how many downloads run at once
+// and in what order they start, which failures are tried again and after how long, bodies larger
+// than they may be, resuming, cancelling and the rate limit.
+
+#include "collectionfixture.h"
+#include "downloadjob.h"
+#include "downloadretry.h"
+#include "httptestserver.h"
+#include "partialfolder.h"
+#include "requestpolicy.h"
+#include "testprofile.h"
+#include "transferrun.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace CollectionFixture;
+using Response = HttpTestServer::Response;
+
+namespace {
+
+constexpr qint64 MiB = 1024 * 1024;
+
+struct RunResult
+{
+    QVector<int> started;
+    QVector<TransferOutcome> outcomes; // by index
+    bool ended = false;
+    bool cancelled = false;
+};
+
+// Content that no shifted or repeated piece of itself matches.
+QByteArray patterned(qint64 size)
+{
+    QByteArray data(int(size), Qt::Uninitialized);
+    quint32 state = 0x9E3779B9u;
+    for (int i = 0; i < data.size(); ++i) {
+        state = state * 1664525u + 1013904223u;
+        data[i] = char(state >> 24);
+    }
+    return data;
+}
+
+Response answerFor(const QString &code)
+{
+    if (code == "cut")
+        return Response::cutOff(3);
+    if (code == "flip")
+        return Response::body("conteNt");
+    if (code == "long")
+        return Response::body("content and more");
+    const int status = code.toInt();
+    return Response::status(status, status == 404 ? "Not Found" : "Failing");
+}
+
+} // namespace
+
+class TestTransferRun : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<HttpTestServer> server;
+    std::unique_ptr<QTemporaryDir> serverRoot;
+    std::unique_ptr<QTemporaryDir> workspace;
+
+    QString target() const { return workspace->path() + "/target"; }
+    QString published() const { return serverRoot->path() + "/package"; }
+
+    TransferItem publishedItem(const QString &relative, const QByteArray &content)
+    {
+        writeFile(published() + "/" + relative, content);
+        TransferItem item;
+        item.relativePath = relative;
+        item.url = QUrl(server->baseUrl() + "package/" + relative);
+        item.targetPath = target() + "/" + relative;
+        item.listedSize = content.size();
+        item.listedMd5 = md5Of(content);
+        return item;
+    }
+
+    static TransferRun::Options options(const QString &folder, int parallel = 1, qint64 rate = 0)
+    {
+        TransferRun::Options options;
+        options.targetFolder = folder;
+        options.parallel = parallel;
+        options.bytesPerSecond = rate;
+        return options;
+    }
+
+    static void follow(TransferRun &run, RunResult &result, int count)
+    {
+        result.outcomes.resize(count);
+        connect(&run, &TransferRun::fileStarted, &run, [&result](int index) { result.started.append(index); });
+        connect(&run, &TransferRun::fileFinished, &run,
+                [&result](const TransferOutcome &outcome) { result.outcomes[outcome.index] = outcome; });
+        connect(&run, &TransferRun::finished, &run, [&result](bool cancelled) {
+            result.ended = true;
+            result.cancelled = cancelled;
+        });
+    }
+
+    RunResult runAll(const QVector<TransferItem> &items, const TransferRun::Options &options, int timeoutMs = 20000)
+    {
+        RunResult result;
+        TransferRun run;
+        follow(run, result, items.size());
+        run.start(options, items);
+        QTest::qWaitFor([&] { return result.ended; }, timeoutMs);
+        return result;
+    }
+
+    QStringList requestedFiles() const
+    {
+        QStringList paths = server->requestedPaths();
+        for (QString &path : paths)
+            path = path.mid(QStringLiteral("/package/").size());
+        return paths;
+    }
+
+private slots:
+    void init()
+    {
+        RequestPolicy::setTransferTimeout(std::chrono::milliseconds(5000));
+        DownloadRetry::setBackoffUnit(std::chrono::milliseconds(5));
+        serverRoot = std::make_unique<QTemporaryDir>();
+        workspace = std::make_unique<QTemporaryDir>();
+        QDir().mkpath(target());
+        server = std::make_unique<HttpTestServer>();
+        QVERIFY(server->start());
+        server->setRoot(serverRoot->path());
+    }
+
+    void cleanup()
+    {
+        server.reset();
+        DownloadRetry::setBackoffUnit(std::chrono::milliseconds(1000));
+        RequestPolicy::setTransferTimeout(std::chrono::milliseconds(30000));
+    }
+
+    void startsInOrderWithUpToNInFlight_data()
+    {
+        QTest::addColumn<int>("parallel");
+        QTest::newRow("one") << 1;
+        QTest::newRow("three") << 3;
+        QTest::newRow("eight, over two network managers") << 8;
+    }
+
+    void startsInOrderWithUpToNInFlight()
+    {
+        QFETCH(int, parallel);
+        const int files = 10;
+        const int delayMs = 150;
+        QVector<TransferItem> items;
+        for (int i = 0; i < files; ++i)
+            items.append(publishedItem(QStringLiteral("P/f%1").arg(i), QByteArray::number(i)));
+        QElapsedTimer clock;
+        clock.start();
+        QVector<qint64> arrivals;
+        server->setHandler([&](const HttpTestServer::Request &request) -> std::optional<Response> {
+            arrivals.append(clock.elapsed());
+            Response response = Response::body(QByteArray::number(request.path.mid(12).toInt()));
+            response.delayMs = delayMs;
+            return response;
+        });
+
+        const RunResult result = runAll(items, options(target(), parallel));
+
+        QVERIFY(result.ended);
+        QVector<int> expectedOrder(files);
+        std::iota(expectedOrder.begin(), expectedOrder.end(), 0);
+        QCOMPARE(result.started, expectedOrder);
+        for (const TransferOutcome &outcome : result.outcomes)
+            QCOMPARE(outcome.result, TransferOutcome::Result::Placed);
+        // Requests under way at the arrival of each one: those that arrived less than the answer
+        // delay before it.
+        int most = 0;
+        for (int i = 0; i < arrivals.size(); ++i) {
+            int underWay = 1;
+            for (int j = 0; j < i; ++j)
+                underWay += arrivals.at(j) + delayMs - 20 > arrivals.at(i);
+            most = qMax(most, underWay);
+        }
+        QCOMPARE(most, qMin(parallel, files));
+        QCOMPARE(readFile(target() + "/P/f7"), QByteArray("7"));
+        QVERIFY(!QFileInfo::exists(target() + "/" + PartialFolder::Name));
+    }
+
+    void retries_data()
+    {
+        QTest::addColumn<QStringList>("answers"); // before the file itself
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<bool>("placed");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("503 once") << QStringList{"503"} << 2 << true << QString();
+        QTest::newRow("500, 502, 504: three retries") << QStringList{"500", "502", "504"} << 4 << true << QString();
+        QTest::newRow("408, 429, 503, 503: given up") << QStringList{"408", "429", "503", "503"} << 4 << false
+                                                      << "Error : 503 - Failing.";
+        QTest::newRow("cut body") << QStringList{"cut"} << 2 << true << QString();
+        QTest::newRow("404 is final") << QStringList{"404"} << 1 << false << "Error : 404 - Not Found.";
+        QTest::newRow("403 is final") << QStringList{"403"} << 1 << false << "Error : 403 - Failing.";
+        QTest::newRow("checksum mismatch once") << QStringList{"flip"} << 2 << true << QString();
+        QTest::newRow("checksum mismatch twice") << QStringList{"flip", "flip"} << 2 << false
+                                                 << "does not match its checksum in the index";
+        QTest::newRow("too long twice") << QStringList{"long", "long"} << 2 << false << "is larger than the 7 bytes";
+    }
+
+    void retries()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(int, requests);
+        QFETCH(bool, placed);
+        QFETCH(QString, line);
+        const TransferItem item = publishedItem("P/file.txt", "content");
+        writeFile(item.targetPath, "previous");
+        for (const QString &answer : answers)
+            server->setResponseOnce("/package/P/file.txt", answerFor(answer));
+
+        const RunResult result = runAll({item}, options(target()));
+
+        QVERIFY(result.ended);
+        QCOMPARE(server->requestedPaths().size(), requests);
+        const TransferOutcome &outcome = result.outcomes.at(0);
+        QCOMPARE(outcome.result == TransferOutcome::Result::Placed, placed);
+        QCOMPARE(readFile(item.targetPath), placed ? QByteArray("content") : QByteArray("previous"));
+        if (!placed) {
+            QCOMPARE(outcome.lines.filter(line).size(), 1);
+            QVERIFY(!outcome.reason.isEmpty());
+        }
+    }
+
+    void retryAfter_data()
+    {
+        QTest::addColumn<QByteArray>("retryAfter");
+        QTest::addColumn<int>("shortestGapUnits");
+        QTest::addColumn<int>("longestGapUnits");
+        QTest::newRow("no Retry-After: the first backoff") << QByteArray() << 1 << 6;
+        QTest::newRow("Retry-After: 8") << QByteArray("8") << 8 << 1000;
+        QTest::newRow("Retry-After beyond a minute: the backoff") << QByteArray("3600") << 1 << 6;
+    }
+
+    void retryAfter()
+    {
+        QFETCH(QByteArray, retryAfter);
+        QFETCH(int, shortestGapUnits);
+        QFETCH(int, longestGapUnits);
+        const int unitMs = 40;
+        DownloadRetry::setBackoffUnit(std::chrono::milliseconds(unitMs));
+        const TransferItem item = publishedItem("P/file.txt", "content");
+        Response busy = Response::status(429, "Too Many Requests");
+        if (!retryAfter.isEmpty())
+            busy.headers.append(qMakePair(QByteArray("Retry-After"), retryAfter));
+        server->setResponseOnce("/package/P/file.txt", busy);
+        QElapsedTimer clock;
+        QVector<qint64> arrivals;
+        connect(server.get(), &HttpTestServer::requestReceived, this, [&] {
+            arrivals.append(arrivals.isEmpty() ? (clock.start(), 0) : clock.elapsed());
+        });
+
+        const RunResult result = runAll({item}, options(target()));
+
+        QVERIFY(result.ended);
+        QCOMPARE(result.outcomes.at(0).result, TransferOutcome::Result::Placed);
+        QCOMPARE(arrivals.size(), 2);
+        QVERIFY2(arrivals.at(1) >= shortestGapUnits * unitMs, qPrintable(QString::number(arrivals.at(1))));
+        QVERIFY2(arrivals.at(1) < longestGapUnits * unitMs, qPrintable(QString::number(arrivals.at(1))));
+    }
+
+    void retryAfterValues_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("seconds"); // -1: none
+        QTest::newRow("seconds") << QByteArray(" 30 ") << 30;
+        QTest::newRow("HTTP date") << QByteArray("Sat, 01 Jan 2000 00:01:40 GMT") << 100;
+        QTest::newRow("date in the past") << QByteArray("Fri, 31 Dec 1999 23:00:00 GMT") << 0;
+        QTest::newRow("negative") << QByteArray("-5") << -1;
+        QTest::newRow("garbage") << QByteArray("soon") << -1;
+    }
+
+    void retryAfterValues()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(int, seconds);
+        const QDateTime now(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+        const auto parsed = DownloadRetry::retryAfter(value, now);
+        QCOMPARE(parsed.has_value(), seconds >= 0);
+        if (parsed)
+            QCOMPARE(int(parsed->count()), seconds);
+    }
+
+    void bodiesLargerThanTheyMayBe_data()
+    {
+        QTest::addColumn<bool>("pluginDataFile");
+        QTest::addColumn<qint64>("bodySize");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("package file beyond its listed size") << false << qint64(32 * MiB) << 2
+                                                            << "is larger than the 1000 bytes the index lists";
+        QTest::newRow("plugin data file beyond the cap") << true << qint64(17 * MiB) << 1 << "is larger than 16 MB";
+    }
+
+    void bodiesLargerThanTheyMayBe()
+    {
+        QFETCH(bool, pluginDataFile);
+        QFETCH(qint64, bodySize);
+        QFETCH(int, requests);
+        QFETCH(QString, line);
+        TransferItem item = publishedItem("mtl.dat", QByteArray(1000, 'x'));
+        writeFile(published() + "/mtl.dat", QByteArray(int(bodySize), 'y'));
+        if (pluginDataFile) {
+            item.pluginDataFile = true;
+            item.listedSize = -1;
+            item.listedMd5.clear();
+        }
+
+        const RunResult result = runAll({item}, options(target()));
+
+        QVERIFY(result.ended);
+        QCOMPARE(server->requestedPaths().size(), requests);
+        QCOMPARE(result.outcomes.at(0).result, TransferOutcome::Result::Failed);
+        QCOMPARE(result.outcomes.at(0).lines.filter(line).size(), 1);
+        QVERIFY(!QFileInfo::exists(item.targetPath));
+        // Given up at the announced length, long before the body was through.
+        QVERIFY2(server->bodyBytesSent() < requests * 8 * MiB, qPrintable(QString::number(server->bodyBytesSent())));
+    }
+
+    void resumeAfterACut()
+    {
+        server->setRangeRequests(true);
+        const QByteArray content = patterned(64 * MiB);
+        const TransferItem item = publishedItem("P/large.bin", content);
+        server->setResponseOnce("/package/P/large.bin", Response::cutOff(40 * MiB));
+
+        const RunResult result = runAll({item}, options(target()), 60000);
+
+        QVERIFY(result.ended);
+        QCOMPARE(result.outcomes.at(0).result, TransferOutcome::Result::Placed);
+        const QVector<HttpTestServer::Request> requests = server->requests();
+        QCOMPARE(requests.size(), 2);
+        const QByteArray range = requests.at(1).header("Range");
+        QVERIFY2(range.startsWith("bytes=") && range.mid(6).chopped(1).toLongLong() > DownloadJob::ResumeFrom,
+                 range.constData());
+        QVERIFY(!requests.at(1).header("If-Range").isEmpty());
+        QVERIFY2(server->bodyBytesSent() < content.size() * 11 / 10, qPrintable(QString::number(server->bodyBytesSent())));
+        QVERIFY(readFile(item.targetPath) == content);
+        QCOMPARE(result.outcomes.at(0).md5, md5Of(content));
+        QVERIFY(!QFileInfo::exists(target() + "/" + PartialFolder::Name));
+    }
+
+    void resumeStartsOverWhenTheServerSendsTheWhole_data()
+    {
+        QTest::addColumn<bool>("rangesHonoured");
+        QTest::addColumn<bool>("validatorChanges");
+        QTest::newRow("server ignores Range") << false << false;
+        QTest::newRow("validator changed between tries") << true << true;
+    }
+
+    void resumeStartsOverWhenTheServerSendsTheWhole()
+    {
+        QFETCH(bool, rangesHonoured);
+        QFETCH(bool, validatorChanges);
+        server->setRangeRequests(rangesHonoured);
+        const QByteArray content = patterned(4 * MiB);
+        const TransferItem item = publishedItem("P/file.bin", content);
+        Response cut = Response::cutOff(2 * MiB);
+        if (!rangesHonoured) {
+            // A validator, so that a resume is tried, but no ranges.
+            Response whole;
+            whole.headers.append(qMakePair(QByteArray("ETag"), QByteArray("\"v1\"")));
+            cut.headers = whole.headers;
+            server->setResponse("/package/P/file.bin", whole);
+        }
+        server->setResponseOnce("/package/P/file.bin", cut);
+        int seen = 0;
+        connect(server.get(), &HttpTestServer::requestReceived, this, [&] {
+            if (++seen == 2 && validatorChanges) {
+                QFile file(published() + "/P/file.bin");
+                QVERIFY(file.open(QIODevice::ReadWrite));
+                QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+            }
+        });
+
+        const RunResult result = runAll({item}, options(target()));
+
+        QVERIFY(result.ended);
+        QCOMPARE(result.outcomes.at(0).result, TransferOutcome::Result::Placed);
+        QCOMPARE(server->requests().size(), 2);
+        QVERIFY(!server->requests().at(1).header("Range").isEmpty());
+        QVERIFY(readFile(item.targetPath) == content);
+    }
+
+    void leftoverOfAKilledRunIsResumed()
+    {
+        server->setRangeRequests(true);
+        const QByteArray content = patterned(6 * MiB);
+        const TransferItem item = publishedItem("P/file.bin", content);
+        const PartialFolder partials(target());
+        QVERIFY(partials.ensure());
+        const QString stem = PartialFolder::stemOf(item);
+        QVERIFY(writeFile(partials.partialPath(stem), content.left(int(3 * MiB))));
+        const QFileInfo served(published() + "/P/file.bin");
+        QVERIFY(partials.writeValidator(stem, '"' + QByteArray::number(served.size()) + '-'
+                                                  + QByteArray::number(served.lastModified().toMSecsSinceEpoch()) + '"'));
+
+        const RunResult result = runAll({item}, options(target()));
+
+        QVERIFY(result.ended);
+        QCOMPARE(result.outcomes.at(0).result, TransferOutcome::Result::Placed);
+        QCOMPARE(server->requests().size(), 1);
+        QCOMPARE(server->requests().at(0).header("Range"), QByteArray("bytes=3145728-"));
+        QCOMPARE(server->bodyBytesSent(), 3 * MiB);
+        QVERIFY(readFile(item.targetPath) == content);
+        QVERIFY(!QFileInfo::exists(partials.path()));
+    }
+
+    void cancelStopsAtOnceAndKeepsWhatArrived()
+    {
+        server->setRangeRequests(true);
+        const QByteArray content = patterned(8 * MiB);
+        const TransferItem item = publishedItem("P/file.bin", content);
+        const PartialFolder partials(target());
+        const QString partialPath = partials.partialPath(PartialFolder::stemOf(item));
+        RunResult result;
+        {
+            TransferRun run;
+            follow(run, result, 1);
+            run.start(options(target(), 1, 2 * MiB), {item});
+            QVERIFY(QTest::qWaitFor([&] { return QFileInfo(partialPath).size() > 2 * MiB; }, 10000));
+            QElapsedTimer clock;
+            clock.start();
+            run.cancel();
+            QVERIFY(QTest::qWaitFor([&] { return result.ended; }, 5000));
+            QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
+            QVERIFY(result.cancelled);
+            QCOMPARE(result.outcomes.at(0).result, TransferOutcome::Result::Cancelled);
+        }
+        const qint64 kept = QFileInfo(partialPath).size();
+        QVERIFY(kept > 2 * MiB);
+        QVERIFY(!QFileInfo::exists(item.targetPath));
+
+        server->clearRequests();
+        const RunResult again = runAll({item}, options(target()));
+        QCOMPARE(again.outcomes.at(0).result, TransferOutcome::Result::Placed);
+        QCOMPARE(server->requests().at(0).header("Range"), "bytes=" + QByteArray::number(kept) + "-");
+        QVERIFY(readFile(item.targetPath) == content);
+    }
+
+    void rateLimit()
+    {
+        const qint64 rate = 100 * 1024;
+        const TransferItem item = publishedItem("P/file.bin", patterned(5 * rate));
+        QElapsedTimer clock;
+        clock.start();
+        const RunResult result = runAll({item}, options(target(), 1, rate));
+        const qint64 elapsed = clock.elapsed();
+        QCOMPARE(result.outcomes.at(0).result, TransferOutcome::Result::Placed);
+        QVERIFY2(elapsed > 4500 && elapsed < 5500, qPrintable(QString::number(elapsed)));
+    }
+
+    void rateLimitChangedDuringARun()
+    {
+        const TransferItem item = publishedItem("P/file.bin", patterned(20 * 50 * 1024));
+        RunResult result;
+        TransferRun run;
+        follow(run, result, 1);
+        QElapsedTimer clock;
+        clock.start();
+        run.start(options(target(), 1, 50 * 1024), {item});
+        QTest::qWait(1000);
+        QVERIFY(!result.ended);
+        run.setRateLimit(0);
+        QVERIFY(QTest::qWaitFor([&] { return result.ended; }, 5000));
+        QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(result.outcomes.at(0).result, TransferOutcome::Result::Placed);
+    }
+
+    void progressCountsTheWholeRun()
+    {
+        QVector<TransferItem> items{publishedItem("P/a", patterned(300000)), publishedItem("P/b", patterned(700000))};
+        items.append(publishedItem("P/missing", "never"));
+        QFile::remove(published() + "/P/missing");
+        RunResult result;
+        TransferRun run;
+        follow(run, result, items.size());
+        run.start(options(target(), 2), items);
+        QVERIFY(QTest::qWaitFor([&] { return result.ended; }, 10000));
+        QCOMPARE(run.bytesTotal(), qint64(1000005));
+        // A file that fails counts as done, so the bar reaches its end.
+        QCOMPARE(run.bytesDone(), run.bytesTotal());
+        QCOMPARE(run.bytesReceived(), qint64(1000000));
+    }
+};
+
+VIREO_TEST_MAIN(TestTransferRun)
+#include "tst_transferrun.moc"
