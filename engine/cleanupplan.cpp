@@ -73,11 +73,10 @@ bool CleanupPlan::mayRemove(const QString &relativePath) const
     return namesForRemoval(relativePath) && !isProtected(relativePath);
 }
 
-QString CleanupPlan::relativeOf(const QString &absolutePath) const
+bool CleanupPlan::mayReplaceFile(const QString &relativePath) const
 {
-    const QString prefix = QDir::cleanPath(target) + QLatin1Char('/');
-    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(absolutePath));
-    return clean.startsWith(prefix) ? clean.mid(prefix.size()) : QString();
+    const QString clean = normalised(relativePath);
+    return namesForRemoval(clean) && !indexFiles.contains(clean) && !PartialFolder::contains(clean);
 }
 
 bool CleanupPlan::removePath(const QString &relativePath, int *removed) const
@@ -110,14 +109,11 @@ bool CleanupPlan::removeDir(const QString &folderPath, int *removed) const
     const QFileInfoList contents = folder.entryInfoList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::DirsFirst);
     for (const QFileInfo &item : contents) {
-        const QString relative = relativeOf(item.filePath());
         if (item.isDir() && !item.isSymLink())
             removeDir(item.filePath(), removed);
-        else if (!isProtected(relative) && QFile::remove(item.filePath()))
+        else if (QFile::remove(item.filePath()))
             ++*removed;
     }
-    if (isProtected(relativeOf(folderPath)))
-        return false;
     return folder.rmdir(folderPath);
 }
 

@@ -33,18 +33,19 @@ public:
     // True when the path may be removed: named for removal and not protected.
     bool mayRemove(const QString &relativePath) const;
 
+    // True when a regular file at the path may go to make room for a folder the index needs
+    // there: named for removal and not one of the index's files.
+    bool mayReplaceFile(const QString &relativePath) const;
+
     // Removes one delete-index path below the target as the clean-up does; counts removed files
     // into `removed`. True when something was removed.
     bool removePath(const QString &relativePath, int *removed) const;
-    // Removes a folder below the target with what it holds, keeping protected entries (and the
-    // folders above them); true when the folder itself went.
+    // Removes a folder with what it holds; true when the folder itself went.
     bool removeDir(const QString &folderPath, int *removed) const;
     // Every delete-index path in order; the number of files removed.
     int apply() const;
 
 private:
-    QString relativeOf(const QString &absolutePath) const;
-
     QString target;
     QStringList listed;
     QSet<QString> named;

@@ -71,7 +71,7 @@ PlacingRules::Way PlacingRules::wayTo(const CleanupPlan &plan, const QString &re
             return way;
         if (info.isDir() && !info.isSymLink())
             continue;
-        if (plan.mayRemove(above)) {
+        if (plan.mayReplaceFile(above)) {
             way.toRemove.append(info.filePath());
             return way;
         }
