@@ -60,6 +60,7 @@ private slots:
     void defaultsComeFromTheWindowsSettings();
     void jsonLinesAreJsonEvents();
     void namesFromTheServerCannotDriveTheTerminal();
+    void passwordsStayOutOfTheOutput();
     void linksNeitherGuiNorWidgets();
     void manualPageHasNoWarnings();
 
@@ -441,6 +442,27 @@ void SyncTest::namesFromTheServerCannotDriveTheTerminal()
     QVERIFY(!hasControlCharacters(json.out));
     QString problem;
     QCOMPARE(eventNamed(jsonEvents(json, &problem), "package").value("name").toString(), hostile);
+}
+
+void SyncTest::passwordsStayOutOfTheOutput()
+{
+    publish(threePackages());
+    QString withPassword = server.baseUrl();
+    withPassword.replace("http://", "http://reader:secret-word@");
+    const QStringList check{"check", "--server", withPassword, "--target", target};
+
+    const SyncRun plain = runSync(check);
+    QCOMPARE(plain.exitCode, 10);
+    const SyncRun json = runSync(QStringList(check) << "--json");
+    QCOMPARE(json.exitCode, 10);
+    QVERIFY(QFile::remove(serverRoot + "/" + IndexName));
+    const SyncRun failed = runSync(check);
+    QCOMPARE(failed.exitCode, 3);
+    for (const SyncRun &run : {plain, json, failed}) {
+        QVERIFY2(run.out.contains("reader@127.0.0.1") || run.err.contains("reader@127.0.0.1"),
+                 qPrintable(describe(run)));
+        QVERIFY2(!(run.out + run.err).contains("secret-word"), qPrintable(describe(run)));
+    }
 }
 
 // The program must run where no display libraries are installed: nothing it loads, directly or

@@ -40,9 +40,13 @@ CollectionSurvey::Result CollectionSurvey::takeResult()
 
 void CollectionSurvey::downloadFailed(const QNetworkReply *reply)
 {
-    // The engine's lines are the window's; the command line also names what it asked for.
-    fail(QStringList{QStringLiteral("Cannot download %1: %2")
-                         .arg(reply->url().toString(), reply->errorString())}
+    // The engine's lines are the window's; the command line also names what it asked for, and
+    // why the network layer gave up, with any password in the address left out.
+    const QUrl url = reply->url();
+    QString reason = reply->errorString();
+    reason.replace(url.toString(), url.toDisplayString());
+    reason.replace(url.toString(QUrl::FullyEncoded), url.toDisplayString());
+    fail(QStringList{QStringLiteral("Cannot download %1: %2").arg(url.toDisplayString(), reason)}
          + RequestPolicy::failureLines(reply));
 }
 
@@ -55,7 +59,7 @@ void CollectionSurvey::copyTooLarge(const QUrl &url, qint64 limit)
 {
     fail({QStringLiteral("Error: The file <%1> is larger than %2 MB, more than an index file may "
                          "be; its download was stopped.")
-              .arg(url.toString())
+              .arg(url.toDisplayString())
               .arg(limit / (1024 * 1024))});
 }
 

@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QUrl>
 
 #include <unistd.h>
 
@@ -68,10 +69,12 @@ QString SyncOutput::printable(const QString &text)
 
 void SyncOutput::started(const QString &command, const QString &server, const QString &target)
 {
-    const QJsonObject event{{"event", "start"}, {"command", command}, {"server", server},
+    // Logs are read by others than the user: a password in the address stays out of them.
+    const QString shownServer = QUrl(server).toDisplayString();
+    const QJsonObject event{{"event", "start"}, {"command", command}, {"server", shownServer},
                             {"target", target}};
     const QString line = QStringLiteral("Checking \"%1\" against %2")
-                             .arg(printable(target), printable(server));
+                             .arg(printable(target), printable(shownServer));
     emitEvent(event, {line}, Channel::Result);
 }
 
