@@ -6,9 +6,11 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -106,6 +108,8 @@ private slots:
     void serverGridLayout();
     void texts_data();
     void texts();
+    void downloadsTab_data();
+    void downloadsTab();
 };
 
 void TestSettings::init()
@@ -371,10 +375,12 @@ void TestSettings::dialogShape()
 
     auto *tabs = widget<QTabWidget>(dialog, "tabWidget");
     QVERIFY(tabs);
-    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->count(), 3);
     QCOMPARE(tabs->currentWidget(), widget<QWidget>(dialog, "tab"));
     QCOMPARE(tabs->tabText(0), QStringLiteral("Server"));
     QCOMPARE(tabs->tabText(1), QStringLiteral("Lang"));
+    QCOMPARE(tabs->tabText(2), QStringLiteral("Downloads"));
+    QVERIFY(tabs->widget(2)->isEnabled());
     QVERIFY(tabs->toolTip().isEmpty());
     QVERIFY(tabs->widget(0)->isEnabled());
     QCOMPARE(tabs->widget(1), widget<QWidget>(dialog, "tab_2"));
@@ -479,6 +485,53 @@ void TestSettings::texts()
         QCOMPARE(target->property("text").toString(), text);
     QCOMPARE(target->toolTip(), toolTip);
     QVERIFY(target->whatsThis().isEmpty());
+}
+
+
+void TestSettings::downloadsTab_data()
+{
+    QTest::addColumn<QVariant>("storedAtOnce");
+    QTest::addColumn<QVariant>("storedRate");
+    QTest::addColumn<int>("shownAtOnce");
+    QTest::addColumn<int>("shownRate");
+    QTest::newRow("nothing stored: the defaults") << QVariant() << QVariant() << 6 << 0;
+    QTest::newRow("stored values") << QVariant(3) << QVariant(250) << 3 << 250;
+    QTest::newRow("out of range") << QVariant(40) << QVariant(-7) << 16 << 0;
+    QTest::newRow("below the range") << QVariant(0) << QVariant(0) << 1 << 0;
+    QTest::newRow("not numbers") << QVariant("many") << QVariant("fast") << 6 << 0;
+}
+
+void TestSettings::downloadsTab()
+{
+    QFETCH(QVariant, storedAtOnce);
+    QFETCH(QVariant, storedRate);
+    QFETCH(int, shownAtOnce);
+    QFETCH(int, shownRate);
+    if (storedAtOnce.isValid())
+        store("DownloadsAtOnce", storedAtOnce);
+    if (storedRate.isValid())
+        store("DownloadRateLimit", storedRate);
+    QCOMPARE(SettingsKeys::downloadsAtOnce(), shownAtOnce);
+    QCOMPARE(SettingsKeys::downloadRateLimitBytesPerSecond(), qint64(shownRate) * 1024);
+
+    Settings dialog;
+    QVERIFY(openLikeMainWindow(dialog));
+    auto *atOnce = widget<QSpinBox>(dialog, "downloadsAtOnce");
+    auto *rate = widget<QSpinBox>(dialog, "downloadRateLimit");
+    QCOMPARE(atOnce->value(), shownAtOnce);
+    QCOMPARE(rate->value(), shownRate);
+    QCOMPARE(atOnce->minimum(), 1);
+    QCOMPARE(atOnce->maximum(), 16);
+    QCOMPARE(rate->minimum(), 0);
+    QCOMPARE(widget<QLabel>(dialog, "labelDownloadsAtOnce")->text(), QStringLiteral("Downloads at once"));
+    QCOMPARE(widget<QLabel>(dialog, "labelDownloadRateLimit")->text(), QStringLiteral("Limit download rate"));
+
+    atOnce->setValue(12);
+    rate->setValue(512);
+    QTest::mousePress(widget<QPushButton>(dialog, "OkButton"), Qt::LeftButton);
+    QCOMPARE(stored("DownloadsAtOnce").toInt(), 12);
+    QCOMPARE(stored("DownloadRateLimit").toInt(), 512);
+    QCOMPARE(SettingsKeys::downloadRateLimitBytesPerSecond(), qint64(512 * 1024));
 }
 
 VIREO_TEST_MAIN(TestSettings)
