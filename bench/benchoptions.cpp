@@ -20,7 +20,12 @@ std::optional<BenchOptions> BenchOptions::parse(const QStringList &arguments)
                                     QStringLiteral("Select every package and update it after the index run."));
     const QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Time allowed for each run."),
                                      QStringLiteral("seconds"), QStringLiteral("600"));
-    parser.addOptions({server, target, update, timeout});
+    const QCommandLineOption indexRuns(QStringLiteral("index-runs"),
+                                       QStringLiteral("Index runs one after another (the later ones with a warm stat cache)."),
+                                       QStringLiteral("count"), QStringLiteral("1"));
+    const QCommandLineOption selection(QStringLiteral("selection"),
+                                       QStringLiteral("Time the choice of downloads after the index run, then stop."));
+    parser.addOptions({server, target, update, timeout, indexRuns, selection});
     parser.process(arguments);
 
     if (!parser.isSet(server) || !parser.isSet(target)) {
@@ -33,6 +38,8 @@ std::optional<BenchOptions> BenchOptions::parse(const QStringList &arguments)
         options.serverBase += QLatin1Char('/');
     options.targetFolder = QDir(parser.value(target)).absolutePath();
     options.update = parser.isSet(update);
+    options.indexRuns = qMax(1, parser.value(indexRuns).toInt());
+    options.selection = parser.isSet(selection);
     options.timeout = std::chrono::seconds(parser.value(timeout).toInt());
     return options;
 }

@@ -12,6 +12,10 @@ struct BenchOptions
     QString serverBase;   // base address of the package server, ending in "/"
     QString targetFolder; // the installed collection to check or to update
     bool update = false;  // after the index run, select every package and update it
+    int indexRuns = 1;    // index runs one after another; from the second on the stat cache is warm
+    // After the index run, select every package, press "Update" and time until its first
+    // download starts: the choice of what to download, over every row and every record.
+    bool selection = false;
     std::chrono::milliseconds timeout{std::chrono::minutes(10)}; // for each run
 
     // Reads the command line; prints the usage and gives nothing when it is incomplete.

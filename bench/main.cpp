@@ -2,12 +2,14 @@
 // Output is one "key=value" line per figure, for run-bench.sh to read.
 
 #include "benchoptions.h"
+#include "collectioncheck.h"
 #include "peakmemory.h"
 #include "throwawayprofile.h"
 #include "windowdriver.h"
 
 #include <QApplication>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTextStream>
 
 namespace {
@@ -63,8 +65,27 @@ bool updateSucceeded(const RunOutcome &outcome)
 bool runBenchmark(const BenchOptions &options)
 {
     WindowDriver driver(options.serverBase, options.targetFolder);
-    if (!indexSucceeded(QStringLiteral("index"), driver.index(options.timeout), driver.packageRows()))
-        return false;
+    for (int run = 1; run <= options.indexRuns; ++run) {
+        const QString name = run == 1 ? QStringLiteral("index") : QStringLiteral("index%1").arg(run);
+        driver.takeLongestStallMs();
+        const quint64 hashedBefore = CollectionCheck::filesHashedInProcess();
+        const RunOutcome outcome = driver.index(options.timeout);
+        out() << name << ".stall_max_ms=" << QString::number(driver.takeLongestStallMs(), 'f', 1) << '\n'
+              << name << ".files_hashed=" << (CollectionCheck::filesHashedInProcess() - hashedBefore) << '\n';
+        if (!indexSucceeded(name, outcome, driver.packageRows()))
+            return false;
+        // What the end of the run set going (the information requests of every package) shows
+        // in the first moments after it, apart from the check.
+        QTest::qWait(300);
+        out() << name << ".stall_after_end_ms=" << QString::number(driver.takeLongestStallMs(), 'f', 1) << '\n';
+    }
+    if (options.selection) {
+        const RunOutcome outcome = driver.selection(options.timeout);
+        out() << "selection.ended=" << (outcome.ended ? "yes" : "no") << '\n'
+              << "selection.seconds=" << QString::number(outcome.seconds, 'f', 3) << '\n';
+        out().flush();
+        return outcome.ended;
+    }
     if (!options.update)
         return true;
     // A user presses "Update" once the table is complete, information column included.

@@ -24,6 +24,10 @@ keep=0
 work_is_ours=0
 skip_index=0
 skip_update=0
+skip_scale=0
+scale_files=100000
+scale_packages=5000
+cores=$(nproc)
 
 usage() {
     cat <<EOF
@@ -44,6 +48,9 @@ Usage: $0 [options]
   --keep             keep the generated collections (downloads are always removed)
   --skip-index       skip the index benchmark
   --skip-update      skip the update and single-file benchmarks
+  --skip-scale       skip the large-collection benchmark (index run and choice of downloads)
+  --scale-files N    files of the large collection (default $scale_files)
+  --scale-packages N its packages (default $scale_packages)
 EOF
 }
 
@@ -63,6 +70,9 @@ while (($#)); do
     --keep) keep=1 ;;
     --skip-index) skip_index=1 ;;
     --skip-update) skip_update=1 ;;
+    --skip-scale) skip_scale=1 ;;
+    --scale-files) scale_files=$2; shift ;;
+    --scale-packages) scale_packages=$2; shift ;;
     -h | --help) usage; exit 0 ;;
     *) usage >&2; exit 2 ;;
     esac
@@ -204,6 +214,10 @@ listed_files() { awk -F'%' '$1 == "10" { print $2 }' "$1" | tr '\n' '\0'; }
 
 warm_cache() { (cd "$1" && xargs -0 cat <"$2" >/dev/null); }
 
+# A copy made a moment ago is, to the stat cache, a set of files that may still be changing in the
+# same timestamp tick, and is read again by the next check; a user's collection is older than that.
+age_files() { find "$1" -type f -exec touch -m -d '1 hour ago' {} +; }
+
 # Longest argument list one process may get, so that each tool runs as one process.
 max_chars=$(xargs --show-limits </dev/null 2>&1 | sed -n 's/^Maximum length of command we could actually use: //p')
 
@@ -224,10 +238,12 @@ md5sum_matches_index() {
 # --- the program ------------------------------------------------------------------------------
 
 # Runs the driver with its output in FILE; the driver's status tells whether every run ended well.
+# With cpus=LIST in the environment it runs on those processors only.
 run_program() {
-    local output=$1
+    local output=$1 pin=()
     shift
-    "$driver" --timeout "$timeout" "$@" >"$output" 2>"$output.stderr" || {
+    [[ -n ${cpus:-} ]] && pin=(taskset -c "$cpus")
+    "${pin[@]}" "$driver" --timeout "$timeout" "$@" >"$output" 2>"$output.stderr" || {
         cat "$output" "$output.stderr" >&2
         fail "vireo-bench $*"
     }
@@ -252,18 +268,32 @@ index_benchmark() {
     log "Installing a copy of the collection in $installed"
     rm -rf "$installed"
     cp -r "$work/www/collection" "$installed"
+    age_files "$installed"
     listed_files "$installed/vireo-indexes.idx" >"$list"
     log "Warming the page cache"
     warm_cache "$installed" "$list"
     warm_cache "$installed" "$list"
 
-    local program=() openssl=() md5=() start
+    local program=() second=() pinned=() openssl=() md5=() parallel=() walk=() start
     for run in $(seq "$repeat"); do
-        log "Index run $run/$repeat: vireo-updater, openssl dgst -md5, md5sum"
-        run_program "$work/index-run.txt" --server "$base_url/collection/" --target "$installed"
+        log "Index run $run/$repeat: vireo-updater (first and second check, and on 2 cores), openssl, md5sum, find"
+        # A new profile each time: the first index run finds no stat cache, the second a warm one.
+        run_program "$work/index-run.txt" --index-runs 2 --server "$base_url/collection/" --target "$installed"
         expect_value index.result "Congratulations!" "$work/index-run.txt"
+        expect_value index2.result "Congratulations!" "$work/index-run.txt"
         program+=("$(value index.seconds "$work/index-run.txt")")
-        index_peak_kib=$(value index.peak_rss_kib "$work/index-run.txt")
+        second+=("$(value index2.seconds "$work/index-run.txt")")
+        index_peak_kib=$(value index2.peak_rss_kib "$work/index-run.txt")
+        index_stall=$(awk -v a="$(value index.stall_max_ms "$work/index-run.txt")" -v b="${index_stall:-0}" \
+            'BEGIN { print (a > b ? a : b) }')
+        index_stall2=$(awk -v a="$(value index2.stall_max_ms "$work/index-run.txt")" -v b="${index_stall2:-0}" \
+            'BEGIN { print (a > b ? a : b) }')
+        index_stall_end=$(awk -v a="$(value index.stall_after_end_ms "$work/index-run.txt")" -v b="${index_stall_end:-0}" \
+            'BEGIN { print (a > b ? a : b) }')
+
+        cpus=0,1 run_program "$work/index-pinned.txt" --server "$base_url/collection/" --target "$installed"
+        expect_value index.result "Congratulations!" "$work/index-pinned.txt"
+        pinned+=("$(value index.seconds "$work/index-pinned.txt")")
 
         start=$(now_ns)
         hash_files "$installed" "$list" /dev/null openssl dgst -md5
@@ -274,12 +304,25 @@ index_benchmark() {
         md5+=("$(seconds_since "$start")")
         md5sum_matches_index "$installed/vireo-indexes.idx" "$work/md5sum.txt" ||
             fail "md5sum does not agree with the generated index"
-        log "  program ${program[-1]} s, openssl ${openssl[-1]} s, md5sum ${md5[-1]} s"
+
+        start=$(now_ns)
+        (cd "$installed" && xargs -0 -P "$cores" -n 64 md5sum <"$list" >/dev/null)
+        parallel+=("$(seconds_since "$start")")
+
+        start=$(now_ns)
+        (cd "$installed" && find . -type f -printf '%s %T@ %i\n' >/dev/null)
+        walk+=("$(seconds_since "$start")")
+        log "  program ${program[-1]} s (second ${second[-1]} s, 2 cores ${pinned[-1]} s), openssl ${openssl[-1]} s," \
+            "md5sum ${md5[-1]} s, md5sum x$cores ${parallel[-1]} s, find ${walk[-1]} s"
     done
     index_program=$(median "${program[@]}")
+    index_second=$(median "${second[@]}")
+    index_pinned=$(median "${pinned[@]}")
     index_openssl=$(median "${openssl[@]}")
     index_md5sum=$(median "${md5[@]}")
-    index_all="program ${program[*]} | openssl ${openssl[*]} | md5sum ${md5[*]}"
+    index_parallel=$(median "${parallel[@]}")
+    index_find=$(median "${walk[@]}")
+    index_all="first ${program[*]} | second ${second[*]} | 2 cores ${pinned[*]} | openssl ${openssl[*]} | md5sum ${md5[*]} | md5sum x$cores ${parallel[*]} | find ${walk[*]}"
     rm -rf "$installed"
 }
 
@@ -380,6 +423,39 @@ large_benchmark() {
     fi
 }
 
+# A collection of many small files in many packages: the index run with a warm stat cache, and
+# the choice of downloads when every package is selected and nothing is installed.
+scale_benchmark() {
+    generate collection --out "$work/www/scale" --files "$scale_files" --packages "$scale_packages" \
+        --size-gb 0.1 --seed "$seed"
+    scale_count=$(value files "$work/generated.txt")
+    scale_package_count=$(value packages "$work/generated.txt")
+    local installed=$work/installed-scale empty=$work/downloads/empty
+    rm -rf "$installed"
+    # Hard links: the same files under a second name cost no disk space and stat the same.
+    cp -al "$work/www/scale" "$installed"
+    age_files "$installed"
+    listed_files "$installed/vireo-indexes.idx" >"$work/scale.list"
+    warm_cache "$installed" "$work/scale.list"
+    log "Large collection: index runs with a cold and a warm stat cache"
+    run_program "$work/scale-run.txt" --index-runs 2 --server "$base_url/scale/" --target "$installed"
+    expect_value index2.result "Congratulations!" "$work/scale-run.txt"
+    scale_first=$(value index.seconds "$work/scale-run.txt")
+    scale_second=$(value index2.seconds "$work/scale-run.txt")
+    scale_stall=$(value index2.stall_max_ms "$work/scale-run.txt")
+    scale_stall_end=$(value index2.stall_after_end_ms "$work/scale-run.txt")
+    scale_peak_kib=$(value index2.peak_rss_kib "$work/scale-run.txt")
+    rm -rf "$installed"
+    log "Large collection: choice of downloads with nothing installed"
+    rm -rf "$empty" && mkdir -p "$empty"
+    run_program "$work/scale-selection.txt" --selection --server "$base_url/scale/" --target "$empty"
+    scale_selection=$(value selection.seconds "$work/scale-selection.txt")
+    rm -rf "$work/downloads"
+    if ((!keep)); then
+        rm -rf "$work/www/scale"
+    fi
+}
+
 # --- summary ----------------------------------------------------------------------------------
 
 summary() {
@@ -389,24 +465,48 @@ summary() {
         "Qt $qt, $(openssl version | cut -d' ' -f1-2), $(md5sum --version | head -n 1), $(curl --version | head -n 1 | cut -d' ' -f1-2)"
     echo "times are medians of up to $repeat runs (update runs stop once they took $update_budget s); MB = 10^6 bytes"
     if ((!skip_index)); then
-        local to_openssl to_md5sum peak
-        to_openssl=$(ratio "$index_program" "$index_openssl")
-        to_md5sum=$(ratio "$index_program" "$index_md5sum")
+        local to_parallel pinned_speedup second_goal peak
+        to_parallel=$(ratio "$index_program" "$index_parallel")
+        pinned_speedup=$(ratio "$index_md5sum" "$index_pinned")
+        second_goal=$(awk -v f="$index_find" 'BEGIN { m = 3 * f; printf "%.3f", (m > 0.5 ? m : 0.5) }')
         peak=$(megabytes "$index_peak_kib")
         echo
         echo "Index run: $index_files files in $index_packages packages, $(gibibytes "$index_bytes") GiB," \
-            "largest file $(megabytes $((index_largest / 1024))) MB, page cache warm"
-        printf '  %-34s %8s s  %5s MB/s\n' "vireo-updater Index" "$index_program" \
+            "largest file $(megabytes $((index_largest / 1024))) MB, page cache warm, $cores cores"
+        printf '  %-38s %8s s  %5s MB/s\n' "first check (empty stat cache)" "$index_program" \
             "$(throughput "$index_bytes" "$index_program")"
-        printf '  %-34s %8s s  %5s MB/s\n' "openssl dgst -md5 (one process)" "$index_openssl" \
+        printf '  %-38s %8s s\n' "second check (warm stat cache)" "$index_second"
+        printf '  %-38s %8s s  %5s MB/s\n' "first check on 2 cores (taskset 0,1)" "$index_pinned" \
+            "$(throughput "$index_bytes" "$index_pinned")"
+        printf '  %-38s %8s s  %5s MB/s\n' "openssl dgst -md5 (one process)" "$index_openssl" \
             "$(throughput "$index_bytes" "$index_openssl")"
-        printf '  %-34s %8s s  %5s MB/s\n' "md5sum (one process)" "$index_md5sum" \
+        printf '  %-38s %8s s  %5s MB/s\n' "md5sum (one process)" "$index_md5sum" \
             "$(throughput "$index_bytes" "$index_md5sum")"
-        printf '  %-34s %8s    goal <= 1.10  %s\n' "program / openssl" "$to_openssl" "$(goal "$to_openssl" 1.10)"
-        printf '  %-34s %8s    goal <  1.00  %s\n' "program / md5sum" "$to_md5sum" \
-            "$(awk -v r="$to_md5sum" 'BEGIN { print (r < 1 ? "met" : "NOT met") }')"
-        printf '  %-34s %8s MB goal <  150   %s\n' "peak memory (VmHWM)" "$peak" "$(goal "$peak" 149.999)"
+        printf '  %-38s %8s s  %5s MB/s\n' "md5sum on every core (xargs -P $cores)" "$index_parallel" \
+            "$(throughput "$index_bytes" "$index_parallel")"
+        printf '  %-38s %8s s\n' "find -printf '%s %T@ %i'" "$index_find"
+        printf '  %-38s %8s    goal <= 1.30  %s\n' "first check / md5sum x$cores" "$to_parallel" "$(goal "$to_parallel" 1.30)"
+        printf '  %-38s %8s    goal >= 1.80  %s\n' "md5sum / first check on 2 cores" "$pinned_speedup" \
+            "$(awk -v r="$pinned_speedup" 'BEGIN { print (r >= 1.8 ? "met" : "NOT met") }')"
+        printf '  %-38s %8s s  goal <= %s  %s\n' "second check" "$index_second" "$second_goal" \
+            "$(goal "$index_second" "$second_goal")"
+        printf '  %-38s %8s ms goal <  50    %s\n' "event-loop stall max, first check" "$index_stall" "$(goal "$index_stall" 49.999)"
+        printf '  %-38s %8s ms goal <  50    %s\n' "event-loop stall max, second check" "$index_stall2" "$(goal "$index_stall2" 49.999)"
+        printf '  %-38s %8s ms (the information requests the end of a run starts)\n' \
+            "event-loop stall max, after the end" "$index_stall_end"
+        printf '  %-38s %8s MB goal <  150   %s\n' "peak memory (VmHWM)" "$peak" "$(goal "$peak" 149.999)"
         echo "  all runs: $index_all"
+    fi
+    if ((!skip_scale)); then
+        echo
+        echo "Large collection: $scale_count files in $scale_package_count packages, page cache warm"
+        printf '  %-38s %8s s\n' "index run, empty stat cache" "$scale_first"
+        printf '  %-38s %8s s  goal <  3     %s\n' "index run, warm stat cache" "$scale_second" "$(goal "$scale_second" 2.999)"
+        printf '  %-38s %8s ms\n' "event-loop stall max, warm run" "$scale_stall"
+        printf '  %-38s %8s ms (the information requests the end of a run starts)\n' \
+            "event-loop stall max, after its end" "$scale_stall_end"
+        printf '  %-38s %8s MB\n' "peak memory (VmHWM)" "$(megabytes "$scale_peak_kib")"
+        printf '  %-38s %8s s  (all packages selected, nothing installed)\n' "choice of downloads" "$scale_selection"
     fi
     if ((!skip_update)); then
         local to_curl large_peak reindex_peak
@@ -437,10 +537,12 @@ summary() {
 
 command -v curl >/dev/null || fail "curl is needed (apt-get install -y curl)"
 command -v nginx >/dev/null || fail "nginx is needed (apt-get install -y nginx-light)"
+command -v taskset >/dev/null || fail "taskset is needed (apt-get install -y util-linux)"
 build_driver
 make_work_folder
 start_nginx
 ((skip_index)) || index_benchmark
+((skip_scale)) || scale_benchmark
 if ((!skip_update)); then
     update_benchmark
     large_benchmark

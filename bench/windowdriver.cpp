@@ -16,6 +16,7 @@
 namespace {
 
 const int InfoColumn = 2;
+const int StallTimerMs = 5;
 
 bool endsUpdate(const QString &message)
 {
@@ -42,6 +43,27 @@ WindowDriver::WindowDriver(const QString &serverBase, const QString &targetFolde
     connect(messageList->model(), &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex &, int first, int last) { recordMessages(first, last); });
     button("PrevButton")->installEventFilter(this);
+
+    stallTimer = new QTimer(this);
+    stallTimer->setTimerType(Qt::PreciseTimer);
+    stallTimer->setInterval(StallTimerMs);
+    connect(stallTimer, &QTimer::timeout, this, &WindowDriver::tick);
+    lastTick = clock.nsecsElapsed();
+    stallTimer->start();
+}
+
+void WindowDriver::tick()
+{
+    const qint64 now = clock.nsecsElapsed();
+    longestStallNs = qMax(longestStallNs, now - lastTick - qint64(StallTimerMs) * 1000000);
+    lastTick = now;
+}
+
+double WindowDriver::takeLongestStallMs()
+{
+    const double longest = double(longestStallNs) / 1e6;
+    longestStallNs = 0;
+    return longest;
 }
 
 WindowDriver::~WindowDriver() = default;
@@ -96,6 +118,9 @@ void WindowDriver::recordMessages(int first, int last)
     auto *messageList = window->findChild<QListWidget *>(QStringLiteral("listWidget"));
     for (int row = first; row <= last; ++row) {
         messages << messageList->item(row)->text();
+        if (messages.last().startsWith(QLatin1String("Updating: ")) && lastUpdateStart.nanoseconds == 0) {
+            lastUpdateStart = now();
+        }
         if (endsUpdate(messages.last())) {
             ++updateEnds;
             lastUpdateEnd = now();
@@ -163,4 +188,15 @@ RunOutcome WindowDriver::followingIndex(std::chrono::milliseconds timeout)
     if (!waitUntil([this, start] { return indexEnds > start.indexEnds; }, timeout))
         return unfinishedSince(start);
     return between(start, lastIndexEnd);
+}
+
+RunOutcome WindowDriver::selection(std::chrono::milliseconds timeout)
+{
+    press("SelAllButton");
+    lastUpdateStart = Moment();
+    const Moment start = now();
+    press("NextButton");
+    if (!waitUntil([this] { return lastUpdateStart.nanoseconds > 0; }, timeout))
+        return unfinishedSince(start);
+    return between(start, lastUpdateStart);
 }

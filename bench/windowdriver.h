@@ -11,6 +11,7 @@
 class MainWindow;
 class QEventLoop;
 class QPushButton;
+class QTimer;
 
 // How one run of the window ended, as the user sees it.
 struct RunOutcome
@@ -42,6 +43,12 @@ public:
     RunOutcome update(std::chrono::milliseconds timeout);
     // The index run an update starts by itself; timed from the update's end.
     RunOutcome followingIndex(std::chrono::milliseconds timeout);
+    // Selects every package and presses "Update"; ends when the first download is announced.
+    RunOutcome selection(std::chrono::milliseconds timeout);
+
+    // The longest the event loop kept a 5 ms timer waiting beyond its time, in milliseconds, since
+    // the last call.
+    double takeLongestStallMs();
 
     int packageRows() const;
 
@@ -66,6 +73,7 @@ private:
     bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout);
     void recordMessages(int first, int last);
     void wakeWaiter();
+    void tick();
 
     std::unique_ptr<MainWindow> window;
     QElapsedTimer clock;
@@ -76,4 +84,9 @@ private:
     Moment lastUpdateEnd;
     QEventLoop *waiting = nullptr;
     std::function<bool()> waitingDone;
+    QTimer *stallTimer = nullptr;
+    qint64 lastTick = 0;
+    qint64 longestStallNs = 0;
+    // When the first download after the last selection() was announced; zero until then.
+    Moment lastUpdateStart;
 };

@@ -10,6 +10,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(Q_OS_LINUX)
+#include <sched.h>
+#endif
+
 namespace {
 
 // More threads than this stop helping: MD5 of a warm cache is bound by memory bandwidth well
@@ -68,7 +72,15 @@ CollectionCheck::~CollectionCheck()
 
 int CollectionCheck::defaultThreadCount()
 {
-    return qBound(1, QThread::idealThreadCount(), MostThreads);
+    int processors = QThread::idealThreadCount();
+#if defined(Q_OS_LINUX)
+    // The processors this process may run on, which can be fewer than the machine has (taskset,
+    // containers).
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
+        processors = CPU_COUNT(&allowed);
+#endif
+    return qBound(1, processors, MostThreads);
 }
 
 quint64 CollectionCheck::filesHashedInProcess()

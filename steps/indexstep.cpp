@@ -10,8 +10,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QKeyEvent>
-#include <QMouseEvent>
+#include <QPushButton>
 #include <QNetworkReply>
 #include <QSettings>
 #include <QTableWidget>
@@ -42,14 +41,13 @@ IndexStep::IndexStep(QWidget *parent, Ui::MainWindow *ui, PackageAdditionalInfo 
     connect(check, &CollectionCheck::finished, this, &IndexStep::checkFinished);
     progressTimer.setInterval(ProgressIntervalMs);
     connect(&progressTimer, &QTimer::timeout, this, &IndexStep::showCheckProgress);
-    // The update run listens to the same button; while an index run goes on, a press belongs to it
-    // alone, so it is taken here before the button turns it into its pressed signal.
-    ui->CancelButton->installEventFilter(this);
+    // The update run listens to the same button and acts only while an update goes on; this one
+    // only while an index run does.
+    connect(ui->CancelButton, &QPushButton::pressed, this, &IndexStep::CancelIndexSlot);
 }
 
 IndexStep::~IndexStep()
 {
-    ui->CancelButton->removeEventFilter(this);
     // Ends a check in progress at once: its threads stop within one read and are waited for here,
     // so nothing goes on hashing once the window is gone.
     disconnect(check, nullptr, this, nullptr);
@@ -104,32 +102,10 @@ void IndexStep::stopRun()
     phase = Phase::Idle;
 }
 
-bool IndexStep::eventFilter(QObject *watched, QEvent *event)
+void IndexStep::CancelIndexSlot()
 {
-    if (phase != Phase::Idle && isCancelPress(watched, event)) {
-        cancelByUser();
-        return true;
-    }
-    return BaseSteps::eventFilter(watched, event);
-}
-
-bool IndexStep::isCancelPress(QObject *watched, QEvent *event) const
-{
-    if (watched != ui->CancelButton || !ui->CancelButton->isEnabled())
-        return false;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        return static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
-    case QEvent::KeyPress:
-        return static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space;
-    default:
-        return false;
-    }
-}
-
-void IndexStep::cancelByUser()
-{
+    if (phase == Phase::Idle)
+        return;
     const bool tableFilled = phase == Phase::Checking || phase == Phase::ShowingRows;
     stopRun();
     // Rows without their status would look like results; a cancelled run shows none.

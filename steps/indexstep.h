@@ -39,17 +39,14 @@ signals:
 private slots:
     void indexDonwloadProgress(qint64 bytesRead, qint64 totalBytes);
     void delIndexDonwloadProgress(qint64 bytesRead, qint64 totalBytes);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // "Cancel" during an index run: ends it at once as a failed one.
+    void CancelIndexSlot();
 
 private:
     enum class Phase { Idle, Downloading, Checking, ShowingRows };
 
     void startRun(CollectionCheck::CacheUse cacheUse);
     void stopRun();
-    void cancelByUser();
-    bool isCancelPress(QObject *watched, QEvent *event) const;
     void showDownloadProgress(IndexDownload::Copy copy, qint64 received, qint64 total);
     void downloadFailed(const QNetworkReply *reply);
     void copyNotWritten(const QString &path, const QString &reason);

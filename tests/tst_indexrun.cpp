@@ -10,11 +10,16 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QAction>
 #include <QProgressBar>
 #include <QSettings>
 #include <QtTest>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "collectioncheck.h"
 #include "mainwindow.h"
 #include "settingskeys.h"
 
@@ -209,6 +214,61 @@ private slots:
         QCOMPARE(app.newMessages(), expected);
         QVERIFY(app.button("NextButton")->isEnabled());
         QVERIFY(app.button("PrevButton")->isEnabled());
+    }
+
+    // Installed an hour ago, so that what the check reads may be trusted the next time.
+    void ageInstalledFiles(const FileMap &files)
+    {
+        for (auto it = files.begin(); it != files.end(); ++it) {
+            struct timespec times[2];
+            clock_gettime(CLOCK_REALTIME, &times[0]);
+            times[0].tv_sec -= 3600;
+            times[1] = times[0];
+            const QByteArray path = QFile::encodeName(target->path() + "/" + it.key());
+            QVERIFY(utimensat(AT_FDCWD, path.constData(), times, 0) == 0);
+        }
+    }
+
+    void verifyAllFilesReadsEveryFileAgain()
+    {
+        const FileMap files{{"A/f", "abc"}, {"A/g", "defg"}, {"B/h", "hij"}};
+        publishIndex(headerLine() + packageLine("A", 7) + fileLine("A/f", "abc") + fileLine("A/g", "defg")
+                     + packageLine("B", 3) + fileLine("B/h", "hij"));
+        installFiles(files);
+        ageInstalledFiles(files);
+        AppHarness app(base(), target->path());
+        QVERIFY(app.index());
+        const quint64 afterFirst = CollectionCheck::filesHashedInProcess();
+        QVERIFY(app.index());
+        QCOMPARE(CollectionCheck::filesHashedInProcess(), afterFirst);
+        QCOMPARE(app.column(5), QStringList({"Up-to-date", "Up-to-date"}));
+
+        auto *verify = app.window()->findChild<QAction *>("actionVerifyAllFiles");
+        QVERIFY(verify);
+        QCOMPARE(verify->shortcut(), QKeySequence("Ctrl+Shift+I"));
+        QVERIFY(verify->isEnabled());
+        app.newMessages();
+        verify->trigger();
+        QVERIFY(app.waitForIndexEnd(20000));
+        QCOMPARE(CollectionCheck::filesHashedInProcess(), afterFirst + files.size());
+        QCOMPARE(app.newMessages(), QStringList({Downloading, Congratulations}));
+        QCOMPARE(app.column(5), QStringList({"Up-to-date", "Up-to-date"}));
+    }
+
+    void recheckAfterUpdateReadsNothingItWrote()
+    {
+        const QList<Package> packages{{"A", {{"f", "abc"}, {"g", "defg"}}}, {"B", {{"h", "hij"}}}};
+        publishIndex(publish(packageFolder(), packages));
+        installFiles({{"B/h", "hij"}});
+        ageInstalledFiles({{"B/h", "hij"}});
+        AppHarness app(base(), target->path());
+        QVERIFY(app.index());
+        QCOMPARE(app.column(5), QStringList({"Not installed", "Up-to-date"}));
+        const quint64 beforeUpdate = CollectionCheck::filesHashedInProcess();
+        app.selectPackages({"A"});
+        QVERIFY(app.update());
+        QCOMPARE(app.column(5), QStringList({"Up-to-date", "Up-to-date"}));
+        QCOMPARE(CollectionCheck::filesHashedInProcess(), beforeUpdate);
     }
 
     void cancelDuringCheck()
