@@ -1,5 +1,8 @@
 #include "appharness.h"
 #include "collectionfixture.h"
+#include "freespace.h"
+#include "mainwindow.h"
+#include "updatestep.h"
 #include "downloadretry.h"
 #include "httptestserver.h"
 #include "requestpolicy.h"
@@ -9,7 +12,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
@@ -137,6 +142,63 @@ private slots:
     {
         app.reset();
         server.reset();
+        FreeSpace::setProbe({});
+    }
+
+    void notEnoughFreeSpace()
+    {
+        publishIndex({{"P", {{"large.bin", QByteArray(2 * 1024 * 1024, 'L')}}}});
+        FreeSpace::setProbe([](const QString &) { return qint64(1024 * 1024); });
+        const QStringList messages = indexAndUpdate(plainTarget());
+        QCOMPARE(messages, QStringList{"Error: Not enough free space in " + plainTarget()
+                                       + ": 2.0 MB needed, 1.0 MB free."});
+        QVERIFY(fileRequests().isEmpty());
+        QVERIFY(!QFileInfo::exists(plainTarget() + "/P"));
+        QVERIFY(app->button("NextButton")->isEnabled());
+        QVERIFY(!app->button("CancelButton")->isEnabled());
+    }
+
+    void cancelOutsideAnUpdateDoesNothing()
+    {
+        publishIndex({{"P", {{"f", "content"}}}});
+        QDir().mkpath(plainTarget());
+        app = std::make_unique<AppHarness>(base(), plainTarget());
+        QVERIFY(app->index());
+        app->newMessages();
+        server->clearRequests();
+        UpdateStep *updateStep = nullptr;
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *step = qobject_cast<UpdateStep *>(widget))
+                updateStep = step;
+        QVERIFY(updateStep);
+        QVERIFY(QMetaObject::invokeMethod(updateStep, "CancelSlot"));
+        QTest::qWait(50);
+        QVERIFY(app->newMessages().isEmpty());
+        // No index run was started, and nothing was fetched.
+        QVERIFY(server->requestedPaths().filter(".idx").isEmpty());
+        QVERIFY(fileRequests().isEmpty());
+        QVERIFY(app->button("PrevButton")->isEnabled());
+    }
+
+    void rateLimitSettingChangedDuringARun()
+    {
+        publishIndex({{"P", {{"slow.bin", QByteArray(400 * 1024, 'S')}}}});
+        QSettings(SettingsKeys::Organisation, SettingsKeys::Application).setValue(SettingsKeys::DownloadRateLimit, 20);
+        QDir().mkpath(plainTarget());
+        app = std::make_unique<AppHarness>(base(), plainTarget());
+        QVERIFY(app->index());
+        app->selectPackages();
+        QTest::mousePress(app->button("NextButton"), Qt::LeftButton);
+        QElapsedTimer clock;
+        clock.start();
+        QTest::qWait(1000);
+        QVERIFY(!QFile::exists(plainTarget() + "/P/slow.bin"));
+        QVERIFY(app->messageList()->item(app->messageList()->count() - 1)->text().startsWith("Updating: "));
+        QVERIFY(app->window()->findChild<QProgressBar *>("progressBar")->format().contains(" of 0.4 MB"));
+        QSettings(SettingsKeys::Organisation, SettingsKeys::Application).setValue(SettingsKeys::DownloadRateLimit, 0);
+        QVERIFY(app->waitForIndexEnd(10000));
+        QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(readFile(plainTarget() + "/P/slow.bin"), QByteArray(400 * 1024, 'S'));
     }
 
     void nothingSelected_data()
@@ -249,6 +311,9 @@ private slots:
         QCOMPARE(readFile(plainTarget() + "/P/b.txt"), QByteArray("bbb"));
         QVERIFY2(!messages.filter(error).isEmpty(), qPrintable(messages.join('\n')));
         QCOMPARE(messages.last(), warning(1));
+        // The failed file is named once more at the end, with its last reason.
+        QVERIFY2(messages.at(messages.size() - 2).startsWith("Not updated: <" + plainTarget() + "/P/a.txt>; Reason: "),
+                 qPrintable(messages.join('\n')));
         QVERIFY(partFiles(plainTarget()).isEmpty());
         QCOMPARE(app->cell("P", 5), QStringLiteral("Out-of-date"));
     }
