@@ -32,8 +32,6 @@ public:
     SyncOutput(const SyncOutput &) = delete;
     SyncOutput &operator=(const SyncOutput &) = delete;
 
-    Mode mode() const { return outputMode; }
-
     void started(const QString &command, const QString &server, const QString &target);
     // Lines that explain why the run cannot go on (server unreachable, index unusable, ...).
     void problem(const QStringList &lines);
