@@ -28,7 +28,7 @@ void SyncUpdate::start(const Options &updateOptions, const QVector<TransferItem>
     options = updateOptions;
     items = updateItems;
     if (!enoughFreeSpace()) {
-        // Queued, as from any other start: the receiver may not be listening yet.
+        // Ended from the event loop, like every other run, never from inside start().
         QMetaObject::invokeMethod(this, [this] { emit finished(ExitCode::FilesFailed); },
                                   Qt::QueuedConnection);
         return;
