@@ -130,7 +130,9 @@ QStringList SyncUpdateTest::withServerAndTarget(QStringList arguments) const
 void SyncUpdateTest::updatesTheNamedPackages()
 {
     publish(threePackages());
+    CollectionFixture::install(target, threePackages().mid(2));
 
+    // A is not named, B is named and missing, C is named and up to date already.
     const SyncRun run = runSync(withServerAndTarget(
         {"update", "--package", "Package B", "--package", "Package C", "--jobs", "2"}));
     QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
@@ -139,8 +141,11 @@ void SyncUpdateTest::updatesTheNamedPackages()
         QCOMPARE(CollectionFixture::readFile(pluginFolder() + "/" + name), pluginContent(name, "new"));
         QVERIFY(!QFile::exists(pluginFolder() + "/" + name + ".backup"));
     }
-    QVERIFY(!server.requestedPaths().contains("/Package A/one.obj"));
-    QVERIFY2(run.outLines().constLast() == "Updated 6 files.", qPrintable(describe(run)));
+    const QStringList requested = server.requestedPaths();
+    QVERIFY(requested.contains("/Package B/body/b.obj"));
+    for (const QString &path : requested)
+        QVERIFY2(!path.startsWith("/Package A/") && !path.startsWith("/Package C/"), qPrintable(path));
+    QVERIFY2(run.outLines().constLast() == "Updated 4 files.", qPrintable(describe(run)));
     QVERIFY2(run.err.isEmpty(), qPrintable(describe(run)));
 }
 
