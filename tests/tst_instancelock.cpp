@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -150,7 +151,10 @@ private slots:
         QVERIFY(other.tryLock());
         QStringList told;
         // Should the run show its window after all, this ends it instead of waiting for a user.
-        QTimer::singleShot(0, [] { QApplication::closeAllWindows(); });
+        QTimer closer;
+        closer.setSingleShot(true);
+        connect(&closer, &QTimer::timeout, [] { QApplication::closeAllWindows(); });
+        closer.start(0);
 
         const int exitCode = Launcher([&](const QString &text) { told << text; }).run();
 
@@ -158,6 +162,33 @@ private slots:
         QCOMPARE(exitCode, 1);
         for (QWidget *widget : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<MainWindow *>(widget));
+    }
+
+    void startWithoutPossibleLockShowsTheWindow()
+    {
+        // The lock cannot be made where a file stands in for the folder of the index copies.
+        const QString folder = InstanceLock::localIndexFolder();
+        QDir(folder).removeRecursively();
+        QFile inTheWay(folder);
+        QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+        inTheWay.close();
+        const auto removeFile = qScopeGuard([&] { QFile::remove(folder); });
+        QStringList told;
+        bool windowShown = false;
+        QTimer closer;
+        closer.setSingleShot(true);
+        connect(&closer, &QTimer::timeout, [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                windowShown = windowShown || (qobject_cast<MainWindow *>(widget) && widget->isVisible());
+            QApplication::closeAllWindows();
+        });
+        closer.start(0);
+
+        const int exitCode = Launcher([&](const QString &text) { told << text; }).run();
+
+        QVERIFY(windowShown);
+        QCOMPARE(told, QStringList());
+        QCOMPARE(exitCode, 0);
     }
 
     void secondProgramLeavesTheFirstAlone()
