@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -71,6 +72,7 @@ private slots:
     void failedFilesKeepTheirPreviousVersion();
     void pluginDataFilesKeepABackupUntilPlaced_data();
     void pluginDataFilesKeepABackupUntilPlaced();
+    void stoppedUpdateLeavesNoHalfWrittenFile();
     void pathsLeavingTheTargetAreRefused();
     void unknownPackageIsAWrongCommandLine();
     void jsonLinesAreJsonEvents();
@@ -245,6 +247,36 @@ void SyncUpdateTest::pluginDataFilesKeepABackupUntilPlaced()
              pluginContent("related.txt", "new"));
     if (!served)
         QVERIFY2(run.err.startsWith("Failed: mtl.dat: Error : 404 - Not Found."), qPrintable(describe(run)));
+}
+
+// A timer's stop or Ctrl-C may end the program in the middle of a body: the file keeps its previous
+// version, and what arrived waits outside the package paths.
+void SyncUpdateTest::stoppedUpdateLeavesNoHalfWrittenFile()
+{
+    publish(threePackages().mid(0, 1));
+    QVERIFY(CollectionFixture::writeFile(target + "/Package A/one.obj", "the previous edition"));
+    const QString partialFolder = target + "/.vireo-partial";
+
+    QProcess sync;
+    sync.start(VIREO_SYNC_EXECUTABLE,
+               withServerAndTarget({"update", "--all", "--limit-rate", "64", "--quiet"}));
+    QVERIFY(sync.waitForStarted());
+    const auto somethingArrived = [&] {
+        const QMap<QString, QByteArray> partial = CollectionFixture::snapshot(partialFolder);
+        for (const QByteArray &content : partial)
+            if (content.size() > 64 * KiB)
+                return true;
+        return false;
+    };
+    QVERIFY(QTest::qWaitFor(somethingArrived, 20000));
+    sync.terminate();
+    QVERIFY(QTest::qWaitFor([&] { return sync.state() == QProcess::NotRunning; }, 10000));
+
+    QCOMPARE(CollectionFixture::readFile(target + "/Package A/one.obj"), QByteArray("the previous edition"));
+    QMap<QString, QByteArray> tree = CollectionFixture::snapshot(target);
+    for (auto it = tree.begin(); it != tree.end();)
+        it = it.key().startsWith(".vireo-partial/") ? tree.erase(it) : std::next(it);
+    QCOMPARE(tree, (QMap<QString, QByteArray>{{"Package A/one.obj", "the previous edition"}}));
 }
 
 void SyncUpdateTest::pathsLeavingTheTargetAreRefused()
