@@ -17,12 +17,16 @@
 #include <QFile>
 #include <QHostInfo>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 using CollectionFixture::Package;
@@ -317,6 +321,43 @@ private slots:
         QCOMPARE(messages.value(messages.indexOf(lines.first()) + 1), QStringLiteral("Error : 407 - Proxy Authentication Required."));
         QVERIFY(messages.contains(IndexFailure));
         QVERIFY(askedProxies.contains(name));
+    }
+
+    // The transfer engine runs its managers on worker threads; the provider, a dialog in the
+    // program, must still be asked on the application's thread while the worker waits.
+    void workerManagersAskOnTheApplicationThread()
+    {
+        startProxy([](TinyproxyServer &server) { server.requireCredentials("pilot", "s3cret-word"); });
+        if (QTest::currentTestFailed())
+            return;
+        useProxy(proxy->address());
+        QThread *askedOn = nullptr;
+        RequestPolicy::setProxyCredentialsProvider([&askedOn](const QString &) {
+            askedOn = QThread::currentThread();
+            return std::optional<RequestPolicy::ProxyLogin>(RequestPolicy::ProxyLogin{"pilot", "s3cret-word"});
+        });
+
+        QThread worker;
+        worker.start();
+        auto *context = new QObject;
+        context->moveToThread(&worker);
+        std::atomic<int> status{-1};
+        const QUrl url(serverBase(false) + IndexName);
+        QMetaObject::invokeMethod(context, [context, url, &status] {
+            QNetworkAccessManager *manager = RequestPolicy::makeManager(context);
+            QNetworkReply *reply = manager->get(RequestPolicy::prepare(url));
+            QObject::connect(reply, &QNetworkReply::finished, context, [reply, &status] {
+                status = RequestPolicy::succeeded(reply) ? 200 : reply->error();
+                reply->deleteLater();
+            });
+        });
+        const bool finished = QTest::qWaitFor([&status] { return status != -1; }, 20000);
+        QMetaObject::invokeMethod(context, [context] { delete context; }, Qt::BlockingQueuedConnection);
+        worker.quit();
+        worker.wait();
+        QVERIFY(finished);
+        QCOMPARE(status.load(), 200);
+        QCOMPARE(askedOn, QCoreApplication::instance()->thread());
     }
 
     void credentialsDialogGivesWhatWasTyped()

@@ -8,9 +8,34 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <csignal>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
+
+// A test that crashes or is killed never reaches the destructor; without this its tinyproxy
+// would run on after the test.
+void stopWithParent()
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+}
+
+class ChildProcess : public QProcess
+{
+public:
+    ChildProcess()
+    {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+        setChildProcessModifier(stopWithParent);
+#endif
+    }
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+protected:
+    void setupChildProcess() override { stopWithParent(); }
+#endif
+};
 
 const int PortAttempts = 5;
 
@@ -105,7 +130,7 @@ bool TinyproxyServer::startOnce(int timeoutMs)
     listenPort = freePort();
     if (listenPort == 0 || !writeConfig())
         return false;
-    process = std::make_unique<QProcess>();
+    process = std::make_unique<ChildProcess>();
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->start(executable(), {QStringLiteral("-d"), QStringLiteral("-c"), folder.filePath(QStringLiteral("tinyproxy.conf"))});
     if (!process->waitForStarted(timeoutMs)) {
