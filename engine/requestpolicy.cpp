@@ -45,7 +45,14 @@ void keepTlsErrors(QNetworkReply *reply, const QList<QSslError> &errors)
     reply->setProperty(TlsErrorsProperty, texts);
 }
 
-QNetworkProxy proxyUsedFor(const QNetworkReply *reply);
+QNetworkProxy proxyUsedFor(const QNetworkReply *reply)
+{
+    const QNetworkAccessManager *manager = reply->manager();
+    if (manager && manager->proxy().type() != QNetworkProxy::DefaultProxy)
+        return manager->proxy();
+    const QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(reply->url()));
+    return proxies.isEmpty() ? QNetworkProxy() : proxies.first();
+}
 
 // With an HTTP proxy the program connects to the proxy only, so a connection that fails before
 // any HTTP answer failed at the proxy; Qt reports most of these with the codes of a direct
@@ -59,15 +66,6 @@ bool failedAtProxy(const QNetworkReply *reply)
         || error == QNetworkReply::HostNotFoundError || error == QNetworkReply::UnknownNetworkError;
     return beforeAnswer && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()
         && proxyUsedFor(reply).type() != QNetworkProxy::NoProxy;
-}
-
-QNetworkProxy proxyUsedFor(const QNetworkReply *reply)
-{
-    const QNetworkAccessManager *manager = reply->manager();
-    if (manager && manager->proxy().type() != QNetworkProxy::DefaultProxy)
-        return manager->proxy();
-    const QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(reply->url()));
-    return proxies.isEmpty() ? QNetworkProxy() : proxies.first();
 }
 
 QString timeoutLine(const QNetworkReply *reply)
