@@ -29,7 +29,7 @@ void TransferProgress::sample(qint64 done, qint64 total, qint64 received, qint64
     window.append({received, elapsedMs});
     while (window.size() > 2 && elapsedMs - window.at(1).elapsedMs >= SpeedWindowMs)
         window.removeFirst();
-    const int value = total > 0 ? int(qBound<qint64>(0, done * Scale / total, Scale)) : 0;
+    const int value = total > 0 ? int(qBound(qint64(0), done * Scale / total, qint64(Scale))) : 0;
     shownValue = qMax(shownValue, value);
 }
 
