@@ -1,0 +1,235 @@
+#!/usr/bin/env bash
+# Times updates through the real window against curl fetching the same files:
+#   1. --files files holding --size-mb MB from nginx on loopback into an empty folder:
+#      the program at 6 and at 1 download at once, one sequential `curl -K`, and
+#      `curl --parallel --parallel-max 6 -K`; the longest event-loop stall of the program's run.
+#   2. --latency-files files of 2-60 KB from latencyserver.py (each answer 40 ms late):
+#      the program at 6 at once against `curl --parallel --parallel-max 6`.
+#   3. one file of --large-mb MB: the program against curl, and the program's peak memory.
+# Figures only; it exits non-zero when something broke.
+#   bench/transfer/run-transfer-bench.sh [--files 5000] [--size-mb 1100] [--latency-files 1000]
+#       [--large-mb 2048] [--build DIR] [--work DIR] [--keep] [--qt 5|6]
+set -euo pipefail
+
+files=5000 size_mb=1100 latency_files=1000 large_mb=2048 qt=5 keep=no
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+build=/tmp/vireo-transfer-bench-build work=""
+while [[ $# -gt 0 ]]; do
+    case $1 in
+        --files) files=$2; shift 2 ;;
+        --size-mb) size_mb=$2; shift 2 ;;
+        --latency-files) latency_files=$2; shift 2 ;;
+        --large-mb) large_mb=$2; shift 2 ;;
+        --build) build=$2; shift 2 ;;
+        --work) work=$2; shift 2 ;;
+        --qt) qt=$2; shift 2 ;;
+        --keep) keep=yes; shift ;;
+        -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
+        *) echo "unknown option $1" >&2; exit 2 ;;
+    esac
+done
+
+log() { echo "[transfer-bench] $*" >&2; }
+fail() { log "FAILED: $*"; exit 1; }
+for tool in cmake ninja curl nginx python3; do command -v $tool >/dev/null || fail "$tool is needed"; done
+
+[[ -n $work ]] || work=$(mktemp -d /tmp/vireo-transfer-bench-XXXXXX)
+mkdir -p "$work"
+chmod 755 "$work"
+nginx_pid="" latency_pid=""
+cleanup() {
+    [[ -n $nginx_pid ]] && kill "$nginx_pid" 2>/dev/null || true
+    [[ -n $latency_pid ]] && kill "$latency_pid" 2>/dev/null || true
+    [[ $keep == yes ]] || rm -rf "$work"
+}
+trap cleanup EXIT
+
+log "building in $build"
+cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVIREO_QT_MAJOR="$qt" \
+    -DVIREO_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --target vireo-transfer-bench >/dev/null
+bench=$build/bench/transfer/vireo-transfer-bench
+
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+
+# A collection in $1/package: $2 files, $3 MB in all (small files, a tenth of them larger), or
+# with $4 = small only files of 2-60 KB. Index files beside it; curl's list in $1/curl.K.
+generate() {
+    python3 - "$@" <<'PYTHON'
+import hashlib, os, random, sys
+root, count, megabytes = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
+small_only = len(sys.argv) > 4
+rng = random.Random(7)
+folder = os.path.join(root, "package")
+os.makedirs(folder, exist_ok=True)
+if small_only:
+    sizes = [rng.randint(2 * 1024, 60 * 1024) for _ in range(count)]
+else:
+    small = [rng.randint(1024, 100 * 1024) for _ in range(count - count // 10)]
+    rest = max(0, int(megabytes * 1e6) - sum(small))
+    medium = count // 10
+    sizes = small + [rest // max(1, medium)] * medium
+    rng.shuffle(sizes)
+index = ["0%Vireo transfer benchmark\n"]
+packages = {}
+for number, size in enumerate(sizes):
+    packages.setdefault("Package %03d" % (number % max(1, count // 10)), []).append((number, size))
+for name, entries in sorted(packages.items()):
+    lines = []
+    for number, size in entries:
+        path = "%s/file %05d.obj" % (name, number)
+        data = os.urandom(size)
+        full = os.path.join(folder, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "wb") as out:
+            out.write(data)
+        lines.append("10%%%s%%%d%%%s%%\n" % (path, size, hashlib.md5(data).hexdigest()))
+    index.append("11%%%s%%%d%%x%%1.0%%bench%%\n" % (name, sum(s for _, s in entries)))
+    index.extend(lines)
+with open(os.path.join(folder, "vireo-indexes.idx"), "w") as out:
+    out.writelines(index)
+open(os.path.join(folder, "vireo-indexes-for-delete.idx"), "w").close()
+with open(os.path.join(root, "paths"), "w") as out:
+    for line in index:
+        if line.startswith("10%"):
+            out.write(line.split("%")[1] + "\n")
+PYTHON
+}
+
+curl_list() { # root base output-folder
+    python3 - "$1" "$2" "$3" <<'PYTHON'
+import sys, urllib.parse
+root, base, output = sys.argv[1:4]
+with open(root + "/paths") as paths, open(root + "/curl.K", "w") as out:
+    for path in paths.read().split("\n"):
+        if path:
+            out.write('url = "%s%s"\noutput = "%s/%s"\n' % (base, urllib.parse.quote(path), output, path))
+PYTHON
+}
+
+start_nginx() { # root
+    local prefix=$work/nginx port
+    port=$(free_port)
+    mkdir -p "$prefix"
+    cat >"$prefix/nginx.conf" <<CONF
+worker_processes 2;
+daemon on;
+pid $prefix/nginx.pid;
+error_log $prefix/error.log warn;
+events { worker_connections 256; }
+http {
+    default_type application/octet-stream;
+    access_log off;
+    sendfile on;
+    tcp_nopush on;
+    keepalive_timeout 120s;
+    keepalive_requests 1000000;
+    client_body_temp_path $prefix/body;
+    proxy_temp_path $prefix/proxy;
+    fastcgi_temp_path $prefix/fastcgi;
+    uwsgi_temp_path $prefix/uwsgi;
+    scgi_temp_path $prefix/scgi;
+    server { listen 127.0.0.1:$port; root $1; }
+}
+CONF
+    nginx -c "$prefix/nginx.conf" -p "$prefix" -e "$prefix/error.log" || fail "nginx did not start"
+    nginx_pid=$(cat "$prefix/nginx.pid")
+    base=http://127.0.0.1:$port/package/
+    sleep 0.3
+}
+
+seconds() { python3 -c 'import time; print("%.3f" % time.time())'; }
+elapsed() { python3 -c "print('%.3f' % ($(seconds) - $1))"; }
+ratio() { python3 -c "print('%.2f' % ($1 / $2))"; }
+
+program() { # base target downloads -> prints key=value
+    rm -rf "$2"; mkdir -p "$2"
+    "$bench" "$base" "$2" "$3" || fail "the program's update did not succeed"
+}
+
+value() { grep "^$1=" | cut -d= -f2; }
+
+# 1. Many files from nginx.
+log "generating $files files, $size_mb MB"
+generate "$work/collection" "$files" "$size_mb"
+chmod -R o+rX "$work"
+start_nginx "$work/collection"
+curl_list "$work/collection" "$base" "$work/curl-out"
+sync
+rm -rf "$work/curl-out"; start=$(seconds); curl -s -K "$work/collection/curl.K" --create-dirs; curl_seq=$(elapsed "$start")
+rm -rf "$work/curl-out"; start=$(seconds)
+curl -s --parallel --parallel-max 6 -K "$work/collection/curl.K" --create-dirs; curl_par=$(elapsed "$start")
+rm -rf "$work/curl-out"
+out6=$(program "$base" "$work/target" 6); n6=$(echo "$out6" | value update.seconds); stall6=$(echo "$out6" | value update.stall_max_ms)
+out1=$(program "$base" "$work/target" 1); n1=$(echo "$out1" | value update.seconds)
+rm -rf "$work/target"
+kill "$nginx_pid"; nginx_pid=""
+
+echo "many files: $files files, $size_mb MB, nginx on loopback"
+echo "  curl -K sequential:               $curl_seq s"
+echo "  curl --parallel --parallel-max 6: $curl_par s"
+echo "  program, 6 at once:               $n6 s  ($(ratio "$n6" "$curl_seq") x sequential curl, $(ratio "$n6" "$curl_par") x parallel curl; goals 1.0, 1.3); stall max $stall6 ms (goal 50)"
+echo "  program, 1 at once:               $n1 s  ($(ratio "$n1" "$curl_seq") x sequential curl; goal 1.2)"
+
+# 2. Small files behind a 40 ms delay.
+log "generating $latency_files small files"
+generate "$work/latency" "$latency_files" 0 small
+chmod -R o+rX "$work"
+port=$(free_port)
+python3 "$source_dir/bench/transfer/latencyserver.py" "$work/latency" "$port" 40 &
+latency_pid=$!
+sleep 0.5
+base=http://127.0.0.1:$port/package/
+# The server must serve eight clients at once at full rate: 80 answers at 8 at once take about
+# ten delays, not eighty.
+head -80 "$work/latency/paths" > "$work/latency/paths80"
+python3 - "$work/latency" "$base" <<'PYTHON'
+import sys, urllib.parse
+root, base = sys.argv[1:3]
+with open(root + "/paths80") as paths, open(root + "/check.K", "w") as out:
+    for path in paths.read().split("\n"):
+        if path:
+            out.write('url = "%s%s"\noutput = "/dev/null"\n' % (base, urllib.parse.quote(path)))
+PYTHON
+start=$(seconds); curl -s --parallel --parallel-max 8 -K "$work/latency/check.K"; check8=$(elapsed "$start")
+curl_list "$work/latency" "$base" "$work/curl-out"
+rm -rf "$work/curl-out"; start=$(seconds)
+curl -s --parallel --parallel-max 6 -K "$work/latency/curl.K" --create-dirs; lat_curl=$(elapsed "$start")
+rm -rf "$work/curl-out"
+outl=$(program "$base" "$work/target" 6); lat6=$(echo "$outl" | value update.seconds)
+rm -rf "$work/target"
+kill "$latency_pid"; latency_pid=""
+echo "latency: $latency_files files of 2-60 KB, each answer 40 ms late"
+echo "  server check: 80 answers at 8 at once in $check8 s (10 delays = 0.4 s)"
+echo "  curl --parallel --parallel-max 6: $lat_curl s"
+echo "  program, 6 at once:               $lat6 s  ($(ratio "$lat6" "$lat_curl") x; goal 1.25)"
+
+# 3. One large file.
+log "generating one file of $large_mb MB"
+mkdir -p "$work/large/package/Large"
+python3 - "$work/large" "$large_mb" <<'PYTHON'
+import hashlib, os, sys
+root, megabytes = sys.argv[1], int(sys.argv[2])
+path = os.path.join(root, "package/Large/large.bin")
+digest = hashlib.md5()
+with open(path, "wb") as out:
+    chunk = os.urandom(1 << 20)
+    for i in range(megabytes):
+        block = chunk[i % 97:] + chunk[:i % 97]
+        out.write(block)
+        digest.update(block)
+size = megabytes << 20
+with open(os.path.join(root, "package/vireo-indexes.idx"), "w") as out:
+    out.write("0%large\n11%%Large%%%d%%x%%1.0%%bench%%\n10%%Large/large.bin%%%d%%%s%%\n" % (size, size, digest.hexdigest()))
+open(os.path.join(root, "package/vireo-indexes-for-delete.idx"), "w").close()
+PYTHON
+chmod -R o+rX "$work"
+start_nginx "$work/large"
+start=$(seconds); curl -s -o "$work/large-curl.bin" "${base}Large/large.bin"; large_curl=$(elapsed "$start")
+rm -f "$work/large-curl.bin"
+outg=$(program "$base" "$work/target" 6); large_prog=$(echo "$outg" | value update.seconds)
+large_rss=$(echo "$outg" | value update.peak_rss_kib)
+rm -rf "$work/target"
+echo "one file of $large_mb MB"
+echo "  curl:    $large_curl s"
+echo "  program: $large_prog s  ($(ratio "$large_prog" "$large_curl") x; goal 1.15), peak memory $((large_rss / 1024)) MB (goal 100, index run included)"
