@@ -13,6 +13,9 @@ import time
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # Head and body go out in separate writes; with Nagle's algorithm the body would wait for
+    # the client's delayed acknowledgement, 40 ms more on every answer.
+    disable_nagle_algorithm = True
     delay = 0.040
 
     def do_GET(self):
@@ -21,6 +24,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def log_message(self, *args):
         pass
+
+    def handle(self):
+        try:
+            super().handle()
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # a client that closes its connections when done
 
 
 class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):

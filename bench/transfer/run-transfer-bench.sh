@@ -144,7 +144,7 @@ ratio() { python3 -c "print('%.2f' % ($1 / $2))"; }
 
 program() { # base target downloads -> prints key=value
     rm -rf "$2"; mkdir -p "$2"
-    "$bench" "$base" "$2" "$3" || fail "the program's update did not succeed"
+    QT_QPA_PLATFORM=offscreen "$bench" "$base" "$2" "$3" || fail "the program's update did not succeed"
 }
 
 value() { grep "^$1=" | cut -d= -f2; }
@@ -158,7 +158,7 @@ curl_list "$work/collection" "$base" "$work/curl-out"
 sync
 rm -rf "$work/curl-out"; start=$(seconds); curl -s -K "$work/collection/curl.K" --create-dirs; curl_seq=$(elapsed "$start")
 rm -rf "$work/curl-out"; start=$(seconds)
-curl -s --parallel --parallel-max 6 -K "$work/collection/curl.K" --create-dirs; curl_par=$(elapsed "$start")
+curl -s -S --no-progress-meter --parallel --parallel-max 6 -K "$work/collection/curl.K" --create-dirs; curl_par=$(elapsed "$start")
 rm -rf "$work/curl-out"
 out6=$(program "$base" "$work/target" 6); n6=$(echo "$out6" | value update.seconds); stall6=$(echo "$out6" | value update.stall_max_ms)
 out1=$(program "$base" "$work/target" 1); n1=$(echo "$out1" | value update.seconds)
@@ -191,10 +191,10 @@ with open(root + "/paths80") as paths, open(root + "/check.K", "w") as out:
         if path:
             out.write('url = "%s%s"\noutput = "/dev/null"\n' % (base, urllib.parse.quote(path)))
 PYTHON
-start=$(seconds); curl -s --parallel --parallel-max 8 -K "$work/latency/check.K"; check8=$(elapsed "$start")
+start=$(seconds); curl -s --no-progress-meter --parallel --parallel-max 8 -K "$work/latency/check.K"; check8=$(elapsed "$start")
 curl_list "$work/latency" "$base" "$work/curl-out"
 rm -rf "$work/curl-out"; start=$(seconds)
-curl -s --parallel --parallel-max 6 -K "$work/latency/curl.K" --create-dirs; lat_curl=$(elapsed "$start")
+curl -s -S --no-progress-meter --parallel --parallel-max 6 -K "$work/latency/curl.K" --create-dirs; lat_curl=$(elapsed "$start")
 rm -rf "$work/curl-out"
 outl=$(program "$base" "$work/target" 6); lat6=$(echo "$outl" | value update.seconds)
 rm -rf "$work/target"
@@ -220,7 +220,7 @@ with open(path, "wb") as out:
         digest.update(block)
 size = megabytes << 20
 with open(os.path.join(root, "package/vireo-indexes.idx"), "w") as out:
-    out.write("0%large\n11%%Large%%%d%%x%%1.0%%bench%%\n10%%Large/large.bin%%%d%%%s%%\n" % (size, size, digest.hexdigest()))
+    out.write("0%%large\n11%%Large%%%d%%x%%1.0%%bench%%\n10%%Large/large.bin%%%d%%%s%%\n" % (size, size, digest.hexdigest()))
 open(os.path.join(root, "package/vireo-indexes-for-delete.idx"), "w").close()
 PYTHON
 chmod -R o+rX "$work"
