@@ -39,7 +39,7 @@ qint64 rangeStart(const QByteArray &contentRange)
 DownloadJob::DownloadJob(int index, const TransferItem &item, const QString &stem,
                          QNetworkAccessManager *manager, TransferContext &context, QObject *parent)
     : QObject(parent), index(index), item(item), stem(stem), manager(manager), context(context),
-      hasher(item.listedSize < 0 || item.listedSize >= DownloadHasher::ThreadedFrom)
+      hasher(item.listedSize >= DownloadHasher::ThreadedFrom)
 {
     retryTimer.setSingleShot(true);
     connect(&retryTimer, &QTimer::timeout, this, &DownloadJob::sendRequest);

@@ -146,7 +146,8 @@ void UpdateStep::startTransfers()
     options.cleanup = plan;
 
     releaseTransfers();
-    transfers = new TransferRun;
+    // A child, so that one still winding down after a cancel is joined when the window goes.
+    transfers = new TransferRun(this);
     connect(transfers, &TransferRun::fileStarted, this, &UpdateStep::fileStarted);
     connect(transfers, &TransferRun::fileFinished, this, &UpdateStep::fileFinished);
     connect(transfers, &TransferRun::finished, this, &UpdateStep::transfersFinished);
