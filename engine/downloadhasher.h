@@ -18,7 +18,7 @@ class DownloadHasher
 {
 public:
     // Large enough that the hand-over is worth it.
-    static constexpr qint64 ThreadedFrom = 4 * 1024 * 1024;
+    static constexpr qint64 ThreadedFrom = 256 * 1024;
 
     explicit DownloadHasher(bool threaded);
     ~DownloadHasher();
@@ -36,7 +36,7 @@ private:
     void run();
     void drain(std::unique_lock<std::mutex> &lock);
 
-    static constexpr qint64 MaxQueuedBytes = 8 * 1024 * 1024;
+    static constexpr qint64 MaxQueuedBytes = 4 * 1024 * 1024;
 
     Md5Digest digest;
     const bool threaded;

@@ -9,6 +9,7 @@
 #include "partialfolder.h"
 #include "requestpolicy.h"
 #include "testprofile.h"
+#include "transferprogress.h"
 #include "transferrun.h"
 
 #include <QDir>
@@ -478,6 +479,40 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return result.ended; }, 5000));
         QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(result.outcomes.at(0).result, TransferOutcome::Result::Placed);
+    }
+
+    void progressText_data()
+    {
+        QTest::addColumn<qint64>("done");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<double>("speed");
+        QTest::addColumn<QString>("text");
+        const double mb = 1024.0 * 1024.0;
+        QTest::newRow("under way") << qint64(12.3 * mb) << qint64(456.7 * mb) << 8.4 * mb
+                                   << QStringLiteral("%p% — 12.3 of 456.7 MB, 8.4 MB/s, 0:53 left");
+        QTest::newRow("no speed yet") << qint64(0) << qint64(5 * mb) << 0.0 << QStringLiteral("%p% — 0.0 of 5.0 MB");
+        QTest::newRow("over an hour left") << qint64(0) << qint64(3700 * mb) << 1.0 * mb
+                                           << QStringLiteral("%p% — 0.0 of 3700.0 MB, 1.0 MB/s, 1:01:40 left");
+    }
+
+    void progressText()
+    {
+        QFETCH(qint64, done);
+        QFETCH(qint64, total);
+        QFETCH(double, speed);
+        QFETCH(QString, text);
+        QCOMPARE(TransferProgress::formatText(done, total, speed), text);
+    }
+
+    void progressNeverGoesBackwards()
+    {
+        TransferProgress progress;
+        progress.sample(600, 1000, 600, 0);
+        const int shown = progress.value();
+        progress.sample(400, 1000, 700, 100);
+        QCOMPARE(progress.value(), shown);
+        progress.sample(1000, 1000, 1100, 200);
+        QCOMPARE(progress.value(), TransferProgress::Scale);
     }
 
     void progressCountsTheWholeRun()
