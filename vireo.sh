@@ -15,10 +15,10 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 # Debian packages by purpose; each command installs only the lists it needs.
 # Building and running: compiler, CMake, Ninja, OpenSSL and Qt 5's base (which brings the
 # platform plugins and the TLS support with it).
-run_packages=(build-essential cmake ninja-build libssl-dev qtbase5-dev)
+run_packages=(g++ cmake ninja-build libssl-dev qtbase5-dev)
 # The demo serves a sample collection with a real web server.
 demo_packages=(nginx-light)
-# Making the Debian package: dpkg-shlibdeps (dpkg-dev, also part of build-essential) and file,
+# Making the Debian package: dpkg-shlibdeps and dpkg-buildflags (dpkg-dev) and file,
 # with which CPack finds the programs whose libraries it looks up.
 package_packages=(dpkg-dev file)
 # The tests: Qt 6, clang and LLVM for the sanitizers and fuzzers, nginx and tinyproxy as real
@@ -52,6 +52,13 @@ configure_and_build() {
     cmake --build "$folder" -j "$jobs"
 }
 
+# build_programs <folder> <target...>: only these programs, not the tests and benchmarks.
+build_programs() {
+    local folder="$1"; shift
+    cmake -S "$here" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVIREO_QT_MAJOR=5 >/dev/null
+    cmake --build "$folder" -j "$jobs" --target "$@"
+}
+
 run_tests() {
     local folder="$1"
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$folder" --output-on-failure -j "$jobs"
@@ -78,7 +85,7 @@ run_fuzzers() {
 
 command_run() {
     install_packages "${run_packages[@]}"
-    configure_and_build "$build_root/qt5" -DVIREO_QT_MAJOR=5
+    build_programs "$build_root/qt5" vireo-updater
     exec "$build_root/qt5/vireo-updater" "$@"
 }
 
@@ -95,7 +102,7 @@ command_test() {
 
 command_demo() {
     install_packages "${run_packages[@]}" "${demo_packages[@]}"
-    configure_and_build "$build_root/qt5" -DVIREO_QT_MAJOR=5
+    build_programs "$build_root/qt5" vireo-updater vireo-publish
     exec "$here/tools/demo.sh" "$build_root/qt5" "$@"
 }
 
