@@ -58,6 +58,7 @@ struct CollectionCheck::Run
     bool hash(const QString &path, FileChecksum &checksum, FileOutcome *result);
     void refreshCache();
     void buildOutcome();
+    void releaseWorkingData();
 };
 
 CollectionCheck::CollectionCheck(QObject *parent) : QObject(parent)
@@ -148,6 +149,7 @@ void CollectionCheck::Run::execute(CollectionCheck *check)
         refreshCache();
         buildOutcome();
     }
+    releaseWorkingData();
     outcome.cancelled = cancelled;
     running = false;
     emit check->finished();
@@ -264,6 +266,15 @@ void CollectionCheck::Run::refreshCache()
         }
     }
     refreshed.save();
+}
+
+void CollectionCheck::Run::releaseWorkingData()
+{
+    // Hundreds of thousands of small blocks are freed here, on this thread, rather than by the next
+    // start() on the thread of the window.
+    collection = IndexFile::Collection();
+    std::vector<FileOutcome>().swap(results);
+    cache = StatCache(QString(), QString());
 }
 
 void CollectionCheck::Run::buildOutcome()

@@ -142,11 +142,3 @@ void IndexDownload::discard()
     }
     pending = 0;
 }
-
-bool IndexDownload::isRunning() const
-{
-    for (const auto &transfer : transfers)
-        if (transfer && transfer->reply && transfer->reply->isRunning())
-            return true;
-    return false;
-}

@@ -38,7 +38,6 @@ public:
     void abort();
     // Forgets the download: its requests are aborted and report nothing more.
     void discard();
-    bool isRunning() const;
 
 signals:
     void progress(IndexDownload::Copy copy, qint64 bytesReceived, qint64 bytesTotal);

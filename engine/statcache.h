@@ -52,7 +52,6 @@ public:
     const Entry *find(const QString &relativePath) const;
     void insert(const QString &relativePath, const Entry &entry);
     int size() const { return entries.size(); }
-    void clear() { entries.clear(); }
 
     // Thread-safe: remembers, for the next check of `targetFolder` in this process, that the file
     // at `relativePath` was just placed with content whose MD5 is `md5Hex` (lower-case

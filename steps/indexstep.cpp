@@ -306,8 +306,19 @@ void IndexStep::showNextRows()
         return;
     }
     packagesToShow.clear();
+    // Sorting thousands of rows and the end of the run each take a moment of their own.
+    QTimer::singleShot(0, this, &IndexStep::sortRowsAndEnd);
+}
+
+void IndexStep::sortRowsAndEnd()
+{
+    if (phase != Phase::ShowingRows)
+        return;
     ui->tableWidget->sortItems(1, Qt::AscendingOrder);
-    EndIndex(1);
+    QTimer::singleShot(0, this, [this] {
+        if (phase == Phase::ShowingRows)
+            EndIndex(1);
+    });
 }
 
 void IndexStep::addPackageRow(int row, const QStringList &fields)

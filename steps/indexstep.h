@@ -56,6 +56,7 @@ private:
     void checkFinished();
     void showCheckProgress();
     void showNextRows();
+    void sortRowsAndEnd();
     void addPackageRow(int row, const QStringList &fields);
     void setPackageCode(int row, int code);
     QString localIndexFolder() const;
