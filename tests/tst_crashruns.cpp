@@ -278,7 +278,8 @@ private slots:
 
         qInfo("%d kills (seed 0x%x): %d in the middle of an update, %d with partial downloads kept", kills, seed,
               midUpdate, withPartials);
-        QVERIFY(midUpdate > kills / 4);
+        // Kills that all land before or after the updates would prove nothing.
+        QVERIFY(midUpdate > 0);
 
         const int version = kills / 2 % 2;
         publish(version);

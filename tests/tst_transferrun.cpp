@@ -28,6 +28,12 @@ using Response = HttpTestServer::Response;
 namespace {
 
 constexpr qint64 MiB = 1024 * 1024;
+// A sanitizer makes every step several times slower; the bounds of the timed cases scale.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int Slowdown = 5;
+#else
+constexpr int Slowdown = 1;
+#endif
 
 struct RunResult
 {
@@ -437,7 +443,7 @@ private slots:
             clock.start();
             run.cancel();
             QVERIFY(QTest::qWaitFor([&] { return result.ended; }, 5000));
-            QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
+            QVERIFY2(clock.elapsed() < 100 * Slowdown, qPrintable(QString::number(clock.elapsed())));
             QVERIFY(result.cancelled);
             QCOMPARE(result.outcomes.at(0).result, TransferOutcome::Result::Cancelled);
         }
