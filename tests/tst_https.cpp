@@ -38,6 +38,14 @@ const QList<Package> Collection{
 
 } // namespace
 
+// Helpers report their failures with QVERIFY, which only leaves the helper; this leaves the test.
+#define CHECKED(call)                   \
+    do {                                \
+        call;                           \
+        if (QTest::currentTestFailed()) \
+            return;                     \
+    } while (false)
+
 Q_DECLARE_METATYPE(TestCertificates::Kind)
 
 class TestHttps : public QObject
@@ -104,7 +112,7 @@ private slots:
         QSslConfiguration::setDefaultConfiguration(trusting);
 
         QVERIFY(workspace.isValid());
-        // nginx's workers read the served files as another user when the test runs as root.
+        // nginx's workers may run as another user than the test.
         QVERIFY(QFile::setPermissions(workspace.path(), QFile::permissions(workspace.path()) | QFile::ReadOther
                                                             | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
         QVERIFY(QDir().mkpath(served()));
@@ -129,9 +137,9 @@ private slots:
 
     void wholeRunOverHttpsPlacesThePublishedTree()
     {
-        startServer(TestCertificates::Kind::Trusted);
-        indexAndUpdateAll(nginx->tlsBaseUrl());
-        // Nothing went over plain http: the server's one log holds only answered TLS requests.
+        CHECKED(startServer(TestCertificates::Kind::Trusted));
+        CHECKED(indexAndUpdateAll(nginx->tlsBaseUrl()));
+        // Every request was answered with its file: no redirect, no error.
         QVERIFY(!statusesOf("GET").isEmpty());
         QCOMPARE(statusesOf("GET").filter(QRegularExpression("^(?!200 )")), QStringList());
     }
@@ -151,7 +159,7 @@ private slots:
     {
         QFETCH(TestCertificates::Kind, kind);
         QFETCH(QString, reason);
-        startServer(kind);
+        CHECKED(startServer(kind));
         app = std::make_unique<AppHarness>(nginx->tlsBaseUrl(), target());
         app->newMessages();
         QVERIFY(app->index());
@@ -172,14 +180,14 @@ private slots:
 
     void redirectFromHttpToHttpsIsFollowed()
     {
-        startServer(TestCertificates::Kind::Trusted, NginxServer::Redirect::PlainToTls);
-        indexAndUpdateAll(nginx->baseUrl());
+        CHECKED(startServer(TestCertificates::Kind::Trusted, NginxServer::Redirect::PlainToTls));
+        CHECKED(indexAndUpdateAll(nginx->baseUrl()));
         QVERIFY(!statusesOf("GET").filter(QRegularExpression("^301 ")).isEmpty());
     }
 
     void redirectFromHttpsToHttpIsRefused()
     {
-        startServer(TestCertificates::Kind::Trusted, NginxServer::Redirect::TlsToPlain);
+        CHECKED(startServer(TestCertificates::Kind::Trusted, NginxServer::Redirect::TlsToPlain));
         app = std::make_unique<AppHarness>(nginx->tlsBaseUrl(), target());
         app->newMessages();
         QVERIFY(app->index());

@@ -51,6 +51,14 @@ QString hostsProblem;
 
 } // namespace
 
+// Helpers report their failures with QVERIFY, which only leaves the helper; this leaves the test.
+#define CHECKED(call)                   \
+    do {                                \
+        call;                           \
+        if (QTest::currentTestFailed()) \
+            return;                     \
+    } while (false)
+
 class TestProxy : public QObject
 {
     Q_OBJECT
@@ -140,6 +148,7 @@ private slots:
         QSslConfiguration::setDefaultConfiguration(trusting);
 
         QVERIFY(workspace.isValid());
+        // nginx's workers may run as another user than the test.
         QVERIFY(QFile::setPermissions(workspace.path(), QFile::permissions(workspace.path()) | QFile::ReadOther
                                                             | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
         QVERIFY(QDir().mkpath(served()));
@@ -184,13 +193,9 @@ private slots:
     {
         QFETCH(bool, tls);
         QFETCH(QString, expectedRequest);
-        startProxy();
-        if (QTest::currentTestFailed())
-            return;
+        CHECKED(startProxy());
         useProxy(proxy->address());
-        indexAndUpdateAll(serverBase(tls));
-        if (QTest::currentTestFailed())
-            return;
+        CHECKED(indexAndUpdateAll(serverBase(tls)));
         const QString request = expectedRequest.arg(tls ? nginx->tlsPort() : nginx->port());
         QVERIFY2(proxy->requests().contains(request), qPrintable(proxy->requests().join('\n')));
         if (!tls) {
@@ -220,9 +225,7 @@ private slots:
     {
         QFETCH(QString, noProxy);
         QFETCH(bool, bypassed);
-        startProxy();
-        if (QTest::currentTestFailed())
-            return;
+        CHECKED(startProxy());
         useProxy(proxy->address());
         qputenv("no_proxy", noProxy.toUtf8());
         const QStringList messages = indexMessages(serverBase(false));
@@ -276,9 +279,7 @@ private slots:
         } else if (how == "unknown") {
             name = QStringLiteral("proxy.vireo.invalid:3128");
         } else {
-            startProxy([](TinyproxyServer &server) { server.denyEveryone(); });
-            if (QTest::currentTestFailed())
-                return;
+            CHECKED(startProxy([](TinyproxyServer &server) { server.denyEveryone(); }));
             name = QStringLiteral("127.0.0.1:%1").arg(proxy->port());
         }
         useProxy("http://" + name);
@@ -294,14 +295,10 @@ private slots:
 
     void proxyCredentialsComeFromTheProvider()
     {
-        startProxy([](TinyproxyServer &server) { server.requireCredentials("pilot", "s3cret-word"); });
-        if (QTest::currentTestFailed())
-            return;
+        CHECKED(startProxy([](TinyproxyServer &server) { server.requireCredentials("pilot", "s3cret-word"); }));
         useProxy(proxy->address());
         provideCredentials({RequestPolicy::ProxyLogin{"pilot", "s3cret-word"}});
-        indexAndUpdateAll(serverBase(false));
-        if (QTest::currentTestFailed())
-            return;
+        CHECKED(indexAndUpdateAll(serverBase(false)));
         // Asked once for the whole session, though the index run and the update have their own
         // managers.
         QCOMPARE(askedProxies, QStringList({QStringLiteral("127.0.0.1:%1").arg(proxy->port())}));
@@ -309,9 +306,7 @@ private slots:
 
     void declinedCredentialsGiveTheProxyLine()
     {
-        startProxy([](TinyproxyServer &server) { server.requireCredentials("pilot", "right"); });
-        if (QTest::currentTestFailed())
-            return;
+        CHECKED(startProxy([](TinyproxyServer &server) { server.requireCredentials("pilot", "right"); }));
         useProxy(proxy->address());
         provideCredentials({std::nullopt});
         const QStringList messages = indexMessages(serverBase(false));
@@ -327,9 +322,7 @@ private slots:
     // program, must still be asked on the application's thread while the worker waits.
     void workerManagersAskOnTheApplicationThread()
     {
-        startProxy([](TinyproxyServer &server) { server.requireCredentials("pilot", "s3cret-word"); });
-        if (QTest::currentTestFailed())
-            return;
+        CHECKED(startProxy([](TinyproxyServer &server) { server.requireCredentials("pilot", "s3cret-word"); }));
         useProxy(proxy->address());
         QThread *askedOn = nullptr;
         RequestPolicy::setProxyCredentialsProvider([&askedOn](const QString &) {
