@@ -19,6 +19,7 @@ private slots:
     void unreadablePathGivesEmpty();
     void reuseAcrossCallsAndFailures();
     void filesAreClosedAfterEveryCall();
+    void chunksAreReportedAndCanStopTheReading();
 
 private:
     QString writeFile(const QString &name, const QByteArray &content);
@@ -137,6 +138,30 @@ void TestFileChecksum::filesAreClosedAfterEveryCall()
 #else
     QSKIP("counts the entries of /proc/self/fd");
 #endif
+}
+
+// The check counts its progress and notices a cancel from what it is told after every piece.
+void TestFileChecksum::chunksAreReportedAndCanStopTheReading()
+{
+    const QByteArray content = pseudoRandomBytes(5 * 1024 * 1024 / 2);
+    const QString path = writeFile("chunks.bin", content);
+    FileChecksum checksum;
+    qint64 reported = 0;
+    int pieces = 0;
+    QCOMPARE(checksum.md5Hex(path, [&](qint64 bytes) {
+        reported += bytes;
+        ++pieces;
+        return true;
+    }),
+             md5Of(content));
+    QCOMPARE(reported, qint64(content.size()));
+    QCOMPARE(pieces, 3);
+
+    int piecesBeforeStop = 0;
+    QVERIFY(checksum.md5Hex(path, [&](qint64) { return ++piecesBeforeStop < 2; }).isEmpty());
+    QCOMPARE(piecesBeforeStop, 2);
+    // A stopped reading leaves nothing behind for the next file.
+    QCOMPARE(checksum.md5Hex(path), md5Of(content));
 }
 
 VIREO_TEST_MAIN(TestFileChecksum)
