@@ -25,10 +25,16 @@ std::optional<BenchOptions> BenchOptions::parse(const QStringList &arguments)
                                        QStringLiteral("count"), QStringLiteral("1"));
     const QCommandLineOption selection(QStringLiteral("selection"),
                                        QStringLiteral("Time the choice of downloads after the index run, then stop."));
-    parser.addOptions({server, target, update, timeout, indexRuns, selection});
+    const QCommandLineOption checkThreads(QStringLiteral("check-threads"),
+                                          QStringLiteral("Only check the target against --index on this many threads."),
+                                          QStringLiteral("count"));
+    const QCommandLineOption indexFile(QStringLiteral("index"), QStringLiteral("Index file for --check-threads."),
+                                       QStringLiteral("file"));
+    parser.addOptions({server, target, update, timeout, indexRuns, selection, checkThreads, indexFile});
     parser.process(arguments);
 
-    if (!parser.isSet(server) || !parser.isSet(target)) {
+    const bool checkOnly = parser.isSet(checkThreads) && parser.isSet(indexFile);
+    if ((!parser.isSet(server) && !checkOnly) || !parser.isSet(target)) {
         std::fputs(qPrintable(parser.helpText()), stderr);
         return std::nullopt;
     }
@@ -40,6 +46,8 @@ std::optional<BenchOptions> BenchOptions::parse(const QStringList &arguments)
     options.update = parser.isSet(update);
     options.indexRuns = qMax(1, parser.value(indexRuns).toInt());
     options.selection = parser.isSet(selection);
+    options.checkThreads = checkOnly ? qMax(1, parser.value(checkThreads).toInt()) : 0;
+    options.indexFile = parser.value(indexFile);
     options.timeout = std::chrono::seconds(parser.value(timeout).toInt());
     return options;
 }

@@ -8,6 +8,8 @@
 #include "windowdriver.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextStream>
@@ -62,8 +64,33 @@ bool updateSucceeded(const RunOutcome &outcome)
     return report(QStringLiteral("update"), outcome, UpdateEnds) == UpdateDone;
 }
 
+// The engine's check alone, every file read, on a given number of threads.
+bool runCheck(const BenchOptions &options)
+{
+    CollectionCheck check;
+    CollectionCheck::Options checkOptions;
+    checkOptions.indexPath = options.indexFile;
+    checkOptions.targetFolder = options.targetFolder;
+    checkOptions.cacheUse = CollectionCheck::CacheUse::Ignore;
+    checkOptions.threads = options.checkThreads;
+    QElapsedTimer clock;
+    clock.start();
+    check.start(checkOptions);
+    QEventLoop loop;
+    QObject::connect(&check, &CollectionCheck::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const CollectionCheck::Outcome outcome = check.takeOutcome();
+    out() << "check.threads=" << options.checkThreads << '\n'
+          << "check.seconds=" << QString::number(clock.nsecsElapsed() / 1e9, 'f', 3) << '\n'
+          << "check.files_hashed=" << outcome.hashedFiles << '\n';
+    out().flush();
+    return !outcome.entries.isEmpty();
+}
+
 bool runBenchmark(const BenchOptions &options)
 {
+    if (options.checkThreads > 0)
+        return runCheck(options);
     WindowDriver driver(options.serverBase, options.targetFolder);
     for (int run = 1; run <= options.indexRuns; ++run) {
         const QString name = run == 1 ? QStringLiteral("index") : QStringLiteral("index%1").arg(run);
