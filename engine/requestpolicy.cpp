@@ -71,7 +71,7 @@ bool failedAtProxy(const QNetworkReply *reply)
 QString timeoutLine(const QNetworkReply *reply)
 {
     return translated("Error: No data arrived from <%1> for %2 seconds.")
-        .arg(reply->url().toString())
+        .arg(reply->url().toDisplayString())
         .arg(RequestPolicy::transferTimeout().count() / 1000.0);
 }
 

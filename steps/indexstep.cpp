@@ -150,7 +150,7 @@ void IndexStep::copyNotWritten(const QString &path, const QString &reason)
 void IndexStep::copyTooLarge(const QUrl &url, qint64 limit)
 {
     SetMessage(tr("Error: The file <%1> is larger than %2 MB, more than an index file may be; its download was stopped.")
-                   .arg(url.toString())
+                   .arg(url.toDisplayString())
                    .arg(QString::number(double(limit) / (1024 * 1024))));
     EndIndex(0);
 }

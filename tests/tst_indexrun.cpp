@@ -550,6 +550,20 @@ private slots:
         QVERIFY(messages.contains("Error : 0 - ."));
         QCOMPARE(messages.last(), Failed);
     }
+
+    // An address may carry a user and password; the message list is no place for the password.
+    void passwordInAddressIsNotShown()
+    {
+        RequestPolicy::setTransferTimeout(std::chrono::milliseconds(300));
+        publishIndex(headerLine());
+        server->setResponse("/package/vireo-indexes.idx", Response::stall());
+        const QString withCredentials = QString(base()).replace("http://", "http://reader:s3cret@");
+        AppHarness app(withCredentials, target->path());
+        QVERIFY(app.index(10000));
+        const QStringList messages = app.newMessages();
+        QVERIFY(messages.filter("No data arrived from <http://reader@127.0.0.1:").size() == 1);
+        QVERIFY(messages.filter("s3cret").isEmpty());
+    }
 };
 
 VIREO_TEST_MAIN(TestIndexRun)
