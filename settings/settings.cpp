@@ -3,25 +3,12 @@
 #include "settingskeys.h"
 #include "ui_settings.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QSettings>
 
 #include <array>
 
 namespace {
-
-// Store keys of servers 1 to 4, in the order of the "Use" boxes.
-const std::array<const char *, 4> ServerKeys = {SettingsKeys::DefaultServer, SettingsKeys::Server2,
-                                                SettingsKeys::Server3, SettingsKeys::Server4};
-
-// The address is built at run time, so it cannot go through tr(); the dialog's context is named
-// explicitly instead.
-QString builtInAddress()
-{
-    return QCoreApplication::translate("Settings",
-                                       SettingsKeys::builtInServerAddress().toUtf8().constData());
-}
 
 // Every download address is the base address with a relative path glued on, so the base has to
 // end in "/". Nothing else about the typed text is touched.
@@ -30,12 +17,6 @@ QString withTrailingSlash(QString address)
     if (!address.endsWith(QLatin1Char('/')))
         address.append(QLatin1Char('/'));
     return address;
-}
-
-// Server 1 for anything but 2, 3 or 4, including values that were not numbers at all.
-int activeServerNumber(int storedValue)
-{
-    return storedValue >= 2 && storedValue <= 4 ? storedValue : 1;
 }
 
 std::array<QCheckBox *, 4> useBoxes(const Ui::Settings &ui)
@@ -69,18 +50,16 @@ Settings::~Settings()
 void Settings::LoadSettings()
 {
     QSettings settings(SettingsKeys::Organisation, SettingsKeys::Application);
-    const QString fallback = builtInAddress();
 
-    ui->server1->setText(settings.value(SettingsKeys::DefaultServer, fallback).toString());
+    ui->server1->setText(SettingsKeys::serverAddress(settings, 1));
     const auto fields = editableServerFields(*ui);
     for (std::size_t i = 0; i < fields.size(); ++i)
-        fields[i]->setText(settings.value(ServerKeys[i + 1]).toString());
+        fields[i]->setText(settings.value(SettingsKeys::serverKey(int(i) + 2)).toString());
 
     // serverActive itself stays as it is until the next OK, even when it is out of range.
-    const int active = activeServerNumber(settings.value(SettingsKeys::ServerActive, 1).toInt());
+    const int active = SettingsKeys::activeServerNumber(settings);
     useBoxes(*ui)[active - 1]->setChecked(true);
-    settings.setValue(SettingsKeys::CurServer,
-                      settings.value(ServerKeys[active - 1], fallback).toString());
+    settings.setValue(SettingsKeys::CurServer, SettingsKeys::serverAddress(settings, active));
 
     settings.setValue(SettingsKeys::IndexFile, tr(SettingsKeys::IndexFileName));
     settings.setValue(SettingsKeys::IndexForDelFile, tr(SettingsKeys::IndexForDelFileName));
@@ -102,7 +81,7 @@ void Settings::SaveSettings()
     const auto fields = editableServerFields(*ui);
     for (std::size_t i = 0; i < fields.size(); ++i) {
         addresses[i] = withTrailingSlash(fields[i]->text());
-        settings.setValue(ServerKeys[i + 1], addresses[i]);
+        settings.setValue(SettingsKeys::serverKey(int(i) + 2), addresses[i]);
     }
 
     settings.setValue(SettingsKeys::IndexFile, tr(SettingsKeys::IndexFileName));
@@ -114,9 +93,7 @@ void Settings::SaveSettings()
             continue;
         settings.setValue(SettingsKeys::ServerActive, static_cast<int>(i) + 1);
         // Server 1 is never edited here, so its address comes from the store, not from its field.
-        const QString current = i == 0
-            ? settings.value(SettingsKeys::DefaultServer, builtInAddress()).toString()
-            : addresses[i - 1];
+        const QString current = i == 0 ? SettingsKeys::serverAddress(settings, 1) : addresses[i - 1];
         settings.setValue(SettingsKeys::CurServer, current);
         break;
     }

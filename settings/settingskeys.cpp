@@ -1,6 +1,9 @@
 #include "settingskeys.h"
 
+#include <QCoreApplication>
 #include <QSettings>
+
+#include <array>
 
 #ifndef VIREO_SERVER_HOST
 #error "VIREO_SERVER_HOST is set by the build"
@@ -15,6 +18,27 @@ QString SettingsKeys::builtInServerAddress()
     while (server.endsWith(QLatin1Char('/')))
         server.chop(1);
     return server + QStringLiteral("/package/");
+}
+
+const char *SettingsKeys::serverKey(int number)
+{
+    static const std::array<const char *, 4> keys = {DefaultServer, Server2, Server3, Server4};
+    return keys.at(number - 1);
+}
+
+int SettingsKeys::activeServerNumber(const QSettings &settings)
+{
+    const int stored = settings.value(ServerActive, 1).toInt();
+    return stored >= 2 && stored <= 4 ? stored : 1;
+}
+
+QString SettingsKeys::serverAddress(const QSettings &settings, int number)
+{
+    // The address is built at run time, so it cannot go through tr(); the dialog's context is
+    // named explicitly instead.
+    const QString builtIn =
+        QCoreApplication::translate("Settings", builtInServerAddress().toUtf8().constData());
+    return settings.value(serverKey(number), builtIn).toString();
 }
 
 int SettingsKeys::downloadsAtOnce()

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QSettings;
+
 // Identity of the per-user settings store and the names of its keys. Every reader and writer
 // opens its own QSettings(Organisation, Application) for the length of one operation.
 namespace SettingsKeys {
@@ -41,5 +43,14 @@ qint64 downloadRateLimitBytesPerSecond();
 
 // The built-in package server, http://<host chosen at build time>/package/.
 QString builtInServerAddress();
+
+// The key of server `number` (1 to 4): DefaultServer, Server2, Server3, Server4.
+const char *serverKey(int number);
+// The server "serverActive" names: anything but 2, 3 or 4 is server 1, values that are no
+// numbers included.
+int activeServerNumber(const QSettings &settings);
+// The stored base address of server `number` (1 to 4), or the built-in address (as the settings
+// dialog translates it) for one never stored.
+QString serverAddress(const QSettings &settings, int number);
 
 } // namespace SettingsKeys

@@ -2,19 +2,16 @@
 
 #include "cleanupplan.h"
 #include "freespace.h"
-#include "indexline.h"
 #include "indexstep.h"
+#include "packagecode.h"
 #include "partialfolder.h"
-#include "pathguard.h"
 #include "settingskeys.h"
 #include "transferitem.h"
+#include "transferlist.h"
 #include "transferoutcome.h"
 #include "transferrun.h"
 #include "ui_mainwindow.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QHash>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -22,7 +19,6 @@
 
 namespace {
 
-const char PluginFolderMarker[] = "X-IvAp Resources";
 const int ShowIntervalMs = 100;
 // The rate-limit setting is read again this often (in show intervals), so a change made while
 // a run goes on applies within a second.
@@ -43,20 +39,6 @@ UpdateStep::~UpdateStep()
     delete transfers;
 }
 
-QVector<BaseSteps::PackageEntry> UpdateStep::pluginDataFiles()
-{
-    QVector<PackageEntry> files;
-    for (const char *name : {"related.txt", "Doc8643.txt", "mtl.dat"}) {
-        PackageEntry entry;
-        entry.id = 100;
-        entry.fields = QStringList{QStringLiteral("100"), QString::fromLatin1(name)};
-        entry.state = 1;
-        entry.pluginDataFile = true;
-        files.append(entry);
-    }
-    return files;
-}
-
 void UpdateStep::StartUpdate(QVector<PackageEntry> candidates, IndexStep *indexStep)
 {
     ui->CancelButton->setEnabled(true);
@@ -65,22 +47,18 @@ void UpdateStep::StartUpdate(QVector<PackageEntry> candidates, IndexStep *indexS
         targetFolder = settings.value(SettingsKeys::FolderName).toString();
         serverUrl = settings.value(SettingsKeys::CurServer).toString();
     }
-    entries.clear();
     deleteList.clear();
     this->indexStep = indexStep;
     deleteList = indexStep->deleteEntriesList();
     plan = cleanupPlanFor(candidates);
     removedCount = 0;
     failedCount = 0;
-    currentIndex = 0;
     failures.clear();
     pendingLines.clear();
-    entries = selectedDownloads(candidates);
+    queued = TransferList::build(candidates, selectedPackages(), targetFolder, serverUrl);
     InitProgBar(0, 1, 0, 1);
-    if (targetFolder.contains(QLatin1String(PluginFolderMarker)))
-        entries = pluginDataFiles() + entries;
     running = true;
-    if (entries.isEmpty()) {
+    if (queued.isEmpty()) {
         EndUpdate();
         return;
     }
@@ -89,46 +67,32 @@ void UpdateStep::StartUpdate(QVector<PackageEntry> candidates, IndexStep *indexS
 
 CleanupPlan UpdateStep::cleanupPlanFor(const QVector<PackageEntry> &candidates) const
 {
-    QStringList deletePaths;
-    for (const PackageEntry &entry : qAsConst(deleteList))
-        deletePaths.append(entry.fields.value(1));
-    QStringList indexFiles;
-    for (const PackageEntry &entry : candidates)
-        indexFiles.append(entry.fields.value(1));
-    return CleanupPlan(targetFolder, deletePaths, indexFiles);
+    return CleanupPlan(targetFolder, TransferList::relativePaths(deleteList),
+                       TransferList::relativePaths(candidates));
 }
 
-// One pass over the table and one over the candidates: a collection of thousands of packages
-// must not cost rows times files.
-QVector<BaseSteps::PackageEntry> UpdateStep::selectedDownloads(const QVector<PackageEntry> &candidates) const
+// One pass over the table: a collection of thousands of packages must not cost rows times files.
+QSet<int> UpdateStep::selectedPackages() const
 {
     const QTableWidget *table = ui->tableWidget;
-    QHash<int, int> selectedRows; // package number -> how many selected rows show it
+    QSet<int> packages;
     for (int row = 0; row < table->rowCount(); ++row) {
         const QTableWidgetItem *id = table->item(row, 0);
         const QTableWidgetItem *code = table->item(row, 6);
         if (!id || !code || !id->isSelected())
             continue;
         const int packageCode = code->text().toInt();
-        if (packageCode == -1 || packageCode == 1)
-            ++selectedRows[id->text().toInt()];
+        if (packageCode == PackageCode::OutOfDate || packageCode == PackageCode::Missing)
+            packages.insert(id->text().toInt());
     }
-    QVector<PackageEntry> selected;
-    for (const PackageEntry &candidate : candidates) {
-        if (candidate.state != 1 && candidate.state != -1)
-            continue;
-        for (int copies = selectedRows.value(candidate.id); copies > 0; --copies)
-            selected.append(candidate);
-    }
-    return selected;
+    return packages;
 }
 
 void UpdateStep::startTransfers()
 {
-    queued.clear();
     targetPaths.clear();
-    for (const PackageEntry &entry : qAsConst(entries))
-        CopyRemoteFile(entry);
+    for (const TransferItem &item : qAsConst(queued))
+        targetPaths.append(item.targetPath);
     if (!enoughFreeSpace()) {
         running = false;
         queued.clear();
@@ -163,48 +127,9 @@ void UpdateStep::startTransfers()
     queued.clear();
 }
 
-void UpdateStep::CopyRemoteFile(PackageEntry entry)
-{
-    TransferItem item;
-    item.relativePath = entry.fields.value(1);
-    item.url = QUrl(serverUrl + entry.fields.value(1), QUrl::TolerantMode);
-    item.pluginDataFile = entry.pluginDataFile;
-    if (!entry.pluginDataFile) {
-        item.listedSize = IndexLine::sizeOf(entry.fields.value(2));
-        item.listedMd5 = entry.fields.value(3);
-    }
-    if (!createDownloadingFile(entry))
-        item.refusal = QStringList{tr("Error: Cannot write file: <%1>; Reason: %2")
-                                       .arg(currentPath, tr("The path lies outside the target folder."))};
-    item.targetPath = currentPath;
-    queued.append(item);
-    targetPaths.append(currentPath);
-    ++currentIndex;
-}
-
-QString UpdateStep::targetPathOf(const PackageEntry &entry) const
-{
-    if (entry.pluginDataFile) {
-        const QString folderAbove = QFileInfo(QDir::cleanPath(targetFolder)).path();
-        return PathGuard::containedPath(folderAbove, entry.fields.value(1));
-    }
-    return PathGuard::containedPath(targetFolder, entry.fields.value(1));
-}
-
-bool UpdateStep::createDownloadingFile(PackageEntry entry)
-{
-    const QString path = targetPathOf(entry);
-    currentPath = path.isEmpty() ? targetFolder + separator + entry.fields.value(1) : path;
-    // The partial folder is the run's own: nothing from the index is placed in it.
-    return !path.isEmpty() && (entry.pluginDataFile || !PartialFolder::contains(entry.fields.value(1)));
-}
-
 bool UpdateStep::enoughFreeSpace()
 {
-    qint64 needed = 0;
-    for (const TransferItem &item : qAsConst(queued))
-        if (item.refusal.isEmpty())
-            needed += qMax<qint64>(0, item.listedSize);
+    const qint64 needed = TransferList::bytesToWrite(queued);
     const qint64 available = FreeSpace::available(targetFolder);
     if (available < 0 || needed <= available)
         return true;
@@ -342,9 +267,4 @@ void UpdateStep::EndUpdate()
 bool UpdateStep::removePath(QString relativePath)
 {
     return plan.removePath(relativePath, &removedCount);
-}
-
-bool UpdateStep::removeDir(const QString &folderPath)
-{
-    return plan.removeDir(folderPath, &removedCount);
 }

@@ -5,6 +5,7 @@
 #include "transferprogress.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 
@@ -26,13 +27,8 @@ public:
     ~UpdateStep() override;
 
     void StartUpdate(QVector<PackageEntry> candidates, IndexStep *indexStep);
-    // Hands one entry of the download list to the run, in list order.
-    void CopyRemoteFile(PackageEntry entry);
-    // Works out the entry's target path into currentPath; false when it may not be written.
-    bool createDownloadingFile(PackageEntry entry);
     void EndUpdate();
     bool removePath(QString relativePath);
-    bool removeDir(const QString &folderPath);
 
 signals:
     void cancelDownloading();
@@ -42,9 +38,8 @@ private slots:
     void CancelSlot();
 
 private:
-    static QVector<PackageEntry> pluginDataFiles();
-    QVector<PackageEntry> selectedDownloads(const QVector<PackageEntry> &candidates) const;
-    QString targetPathOf(const PackageEntry &entry) const;
+    // The package numbers of the selected rows that have something to fetch.
+    QSet<int> selectedPackages() const;
     CleanupPlan cleanupPlanFor(const QVector<PackageEntry> &candidates) const;
     bool enoughFreeSpace();
     void startTransfers();
@@ -57,8 +52,6 @@ private:
     void resetProgressText();
 
     IndexStep *indexStep = nullptr;
-    QString currentPath;
-    int currentIndex = 0;
     int failedCount = 0;
     int removedCount = 0;
     QString serverUrl;
@@ -67,6 +60,7 @@ private:
     bool running = false;
     // What the delete index may remove, and what the index keeps.
     CleanupPlan plan;
+    // The download list until the run takes it over.
     QVector<TransferItem> queued;
     // The target path of every entry of the download list, by position.
     QStringList targetPaths;

@@ -127,8 +127,8 @@ void SyncSession::startUpdate(const CollectionSurvey::Result &survey)
     options.parallel = given.jobs > 0 ? given.jobs : SettingsKeys::downloadsAtOnce();
     options.bytesPerSecond = given.limitRateKBps >= 0 ? qint64(given.limitRateKBps) * 1024
                                                       : SettingsKeys::downloadRateLimitBytesPerSecond();
-    options.cleanup = CleanupPlan(settings.targetFolder, TransferList::deletePaths(survey.deleteEntries),
-                                  TransferList::indexFilePaths(check.entries));
+    options.cleanup = CleanupPlan(settings.targetFolder, TransferList::relativePaths(survey.deleteEntries),
+                                  TransferList::relativePaths(check.entries));
     update.start(options, TransferList::build(check.entries, rows, settings.targetFolder, settings.server));
 }
 

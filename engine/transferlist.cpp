@@ -1,0 +1,107 @@
+#include "transferlist.h"
+
+#include "indexline.h"
+#include "packagecode.h"
+#include "partialfolder.h"
+#include "pathguard.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+// In the order they are fetched, ahead of every package file.
+const char *const PluginDataFiles[] = {"related.txt", "Doc8643.txt", "mtl.dat"};
+
+// The plugin's data files are refreshed only where the target is the plugin's own CSL folder.
+bool inPluginFolder(const QString &targetFolder)
+{
+    return targetFolder.contains(QLatin1String("X-IvAp Resources"));
+}
+
+bool toBeFetched(const PackageEntry &entry)
+{
+    return entry.state == PackageCode::OutOfDate || entry.state == PackageCode::Missing;
+}
+
+// The plugin's data files belong to the plugin, whose folder holds the collection folder.
+QString folderOf(const TransferItem &item, const QString &targetFolder)
+{
+    return item.pluginDataFile ? QFileInfo(QDir::cleanPath(targetFolder)).path() : targetFolder;
+}
+
+// Fills in the target path; a path that may not be written gets the refusal as well, with the
+// path as it would have been.
+void placeIn(TransferItem &item, const QString &targetFolder)
+{
+    const QString contained = PathGuard::containedPath(folderOf(item, targetFolder), item.relativePath);
+    item.targetPath = contained.isEmpty() ? targetFolder + QLatin1Char('/') + item.relativePath : contained;
+    // The partial folder is the update's own: nothing from the index is placed in it.
+    const bool intoPartialFolder = !item.pluginDataFile && PartialFolder::contains(item.relativePath);
+    if (!contained.isEmpty() && !intoPartialFolder)
+        return;
+    item.refusal = QStringList{
+        QCoreApplication::translate("UpdateStep", "Error: Cannot write file: <%1>; Reason: %2")
+            .arg(item.targetPath,
+                 QCoreApplication::translate("UpdateStep", "The path lies outside the target folder."))};
+}
+
+TransferItem itemFor(const QString &relativePath, bool pluginDataFile, const QString &targetFolder,
+                     const QString &serverUrl)
+{
+    TransferItem item;
+    item.relativePath = relativePath;
+    item.url = QUrl(serverUrl + relativePath, QUrl::TolerantMode);
+    item.pluginDataFile = pluginDataFile;
+    placeIn(item, targetFolder);
+    return item;
+}
+
+} // namespace
+
+QVector<TransferItem> TransferList::build(const QVector<PackageEntry> &entries,
+                                          const QSet<int> &chosenPackages, const QString &targetFolder,
+                                          const QString &serverUrl)
+{
+    QVector<TransferItem> items;
+    if (inPluginFolder(targetFolder))
+        for (const char *name : PluginDataFiles)
+            items.append(itemFor(QString::fromLatin1(name), true, targetFolder, serverUrl));
+    for (const PackageEntry &entry : entries) {
+        if (!chosenPackages.contains(entry.id) || !toBeFetched(entry))
+            continue;
+        TransferItem item = itemFor(entry.fields.value(1), false, targetFolder, serverUrl);
+        item.listedSize = IndexLine::sizeOf(entry.fields.value(2));
+        item.listedMd5 = entry.fields.value(3);
+        items.append(item);
+    }
+    return items;
+}
+
+QStringList TransferList::relativePaths(const QVector<PackageEntry> &entries)
+{
+    QStringList paths;
+    paths.reserve(entries.size());
+    for (const PackageEntry &entry : entries)
+        paths.append(entry.fields.value(1));
+    return paths;
+}
+
+qint64 TransferList::listedBytes(const QVector<TransferItem> &items)
+{
+    qint64 bytes = 0;
+    for (const TransferItem &item : items)
+        bytes += qMax<qint64>(0, item.listedSize);
+    return bytes;
+}
+
+qint64 TransferList::bytesToWrite(const QVector<TransferItem> &items)
+{
+    qint64 bytes = 0;
+    for (const TransferItem &item : items)
+        if (item.refusal.isEmpty())
+            bytes += qMax<qint64>(0, item.listedSize);
+    return bytes;
+}

@@ -1,0 +1,143 @@
+#include "packagecode.h"
+#include "testprofile.h"
+#include "transferlist.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString Server = QStringLiteral("http://example.test/package/");
+const char PlainTarget[] = "Plain/CSL";
+const char PluginTarget[] = "X-IvAp Resources/CSL";
+
+PackageEntry entry(int package, const QString &path, int state, const QString &size = QStringLiteral("1000"))
+{
+    PackageEntry record;
+    record.id = package;
+    record.fields = QStringList{QStringLiteral("10"), path, size, QStringLiteral("0123456789abcdef0123456789abcdef")};
+    record.state = state;
+    return record;
+}
+
+// Two packages interleaved, so that index order and package order differ, and one file of each
+// kind that must not be fetched or may not be written.
+QVector<PackageEntry> checkedIndex()
+{
+    return {entry(0, "A/one.obj", PackageCode::OutOfDate, "1500"),
+            entry(0, "A/two.obj", PackageCode::UpToDate),
+            entry(1, "B/three.obj", PackageCode::Missing),
+            entry(0, "A/five.obj", PackageCode::Missing, "2500"),
+            entry(2, "C/four.obj", PackageCode::NotExamined),
+            entry(3, "../outside.obj", PackageCode::Missing, "700"),
+            entry(4, ".vireo-partial/x.obj", PackageCode::OutOfDate)};
+}
+
+QSet<int> setOf(const QList<int> &packages)
+{
+    return QSet<int>(packages.begin(), packages.end());
+}
+
+// "path", with " plugin" for a plugin data file and " refused" for one that is not fetched.
+QStringList described(const QVector<TransferItem> &items)
+{
+    QStringList lines;
+    for (const TransferItem &item : items)
+        lines.append(item.relativePath + (item.pluginDataFile ? " plugin" : "")
+                     + (item.refusal.isEmpty() ? "" : " refused"));
+    return lines;
+}
+
+} // namespace
+
+class TestTransferList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void build_data();
+    void build();
+    void targetsAndListing();
+    void bytes();
+
+private:
+    QString target(const char *relative) const { return root.filePath(QString::fromUtf8(relative)); }
+
+    QTemporaryDir root;
+};
+
+void TestTransferList::initTestCase()
+{
+    QVERIFY(root.isValid());
+}
+
+void TestTransferList::build_data()
+{
+    QTest::addColumn<QString>("targetFolder");
+    QTest::addColumn<QList<int>>("chosen");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList plugin{"related.txt plugin", "Doc8643.txt plugin", "mtl.dat plugin"};
+    QTest::newRow("nothing chosen") << PlainTarget << QList<int>{} << QStringList{};
+    QTest::newRow("missing and changed files only")
+        << PlainTarget << QList<int>{0} << QStringList{"A/one.obj", "A/five.obj"};
+    QTest::newRow("index order, not package order")
+        << PlainTarget << QList<int>{1, 0} << QStringList{"A/one.obj", "B/three.obj", "A/five.obj"};
+    QTest::newRow("files never examined") << PlainTarget << QList<int>{2} << QStringList{};
+    QTest::newRow("package not in the index") << PlainTarget << QList<int>{9} << QStringList{};
+    QTest::newRow("path out of the target")
+        << PlainTarget << QList<int>{3} << QStringList{"../outside.obj refused"};
+    QTest::newRow("path into the partial folder")
+        << PlainTarget << QList<int>{4} << QStringList{".vireo-partial/x.obj refused"};
+    QTest::newRow("plugin data files first") << PluginTarget << QList<int>{1} << plugin + QStringList{"B/three.obj"};
+    QTest::newRow("plugin data files alone") << PluginTarget << QList<int>{} << plugin;
+}
+
+void TestTransferList::build()
+{
+    QFETCH(QString, targetFolder);
+    QFETCH(QList<int>, chosen);
+    QFETCH(QStringList, expected);
+
+    const QString folder = root.filePath(targetFolder);
+    QCOMPARE(described(TransferList::build(checkedIndex(), setOf(chosen), folder, Server)), expected);
+}
+
+void TestTransferList::targetsAndListing()
+{
+    const QVector<TransferItem> items =
+        TransferList::build(checkedIndex(), {0, 3}, target(PluginTarget), Server);
+    QCOMPARE(items.size(), 6);
+
+    const TransferItem &dataFile = items.at(1);
+    QCOMPARE(dataFile.targetPath, root.filePath("X-IvAp Resources/Doc8643.txt"));
+    QCOMPARE(dataFile.url, QUrl(Server + "Doc8643.txt"));
+    QCOMPARE(dataFile.listedSize, qint64(-1));
+    QVERIFY(dataFile.listedMd5.isEmpty());
+
+    const TransferItem &packageFile = items.at(3);
+    QCOMPARE(packageFile.targetPath, root.filePath("X-IvAp Resources/CSL/A/one.obj"));
+    QCOMPARE(packageFile.url, QUrl(Server + "A/one.obj"));
+    QCOMPARE(packageFile.listedSize, qint64(1500));
+    QCOMPARE(packageFile.listedMd5, QString("0123456789abcdef0123456789abcdef"));
+
+    const QString outside = target(PluginTarget) + "/../outside.obj";
+    QCOMPARE(items.at(5).targetPath, outside);
+    QCOMPARE(items.at(5).refusal, QStringList{QString("Error: Cannot write file: <%1>; Reason: The path lies "
+                                                      "outside the target folder.")
+                                                  .arg(outside)});
+}
+
+// The refused file is announced with the rest but never written; the plugin data files weigh nothing.
+void TestTransferList::bytes()
+{
+    const QVector<TransferItem> items =
+        TransferList::build(checkedIndex(), {0, 3}, target(PluginTarget), Server);
+    QCOMPARE(TransferList::listedBytes(items), qint64(1500 + 2500 + 700));
+    QCOMPARE(TransferList::bytesToWrite(items), qint64(1500 + 2500));
+}
+
+VIREO_TEST_MAIN(TestTransferList)
+#include "tst_transferlist.moc"
