@@ -15,7 +15,9 @@
 
 namespace {
 // Bounds what a reply holds in memory; the rest waits in the socket until it is written out.
+// Large bodies get more, so that the socket is read in fewer turns.
 constexpr qint64 ReadBufferSize = 1024 * 1024;
+constexpr qint64 LargeReadBufferSize = 4 * 1024 * 1024;
 // Read and written in pieces of this size at most, so the worker's event loop never waits long.
 constexpr qint64 ReadPiece = 256 * 1024;
 
@@ -39,6 +41,7 @@ qint64 rangeStart(const QByteArray &contentRange)
 DownloadJob::DownloadJob(int index, const TransferItem &item, const QString &stem,
                          QNetworkAccessManager *manager, TransferContext &context, QObject *parent)
     : QObject(parent), index(index), item(item), stem(stem), manager(manager), context(context),
+      inMemory(item.listedSize >= 0 && item.listedSize <= InMemoryUpTo),
       hasher(item.listedSize >= DownloadHasher::ThreadedFrom)
 {
     retryTimer.setSingleShot(true);
@@ -47,11 +50,18 @@ DownloadJob::DownloadJob(int index, const TransferItem &item, const QString &ste
 
 DownloadJob::~DownloadJob()
 {
-    if (reply) {
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
-    }
+    dropReply();
+}
+
+void DownloadJob::dropReply()
+{
+    if (!reply)
+        return;
+    QNetworkReply *dropped = reply;
+    reply = nullptr;
+    dropped->disconnect(this);
+    dropped->abort();
+    dropped->deleteLater();
 }
 
 qint64 DownloadJob::bodyLimit() const
@@ -66,7 +76,7 @@ QString DownloadJob::writeErrorLine(const QString &reason) const
 
 void DownloadJob::start()
 {
-    if (!context.partials.ensure()) {
+    if (!context.partialsReady) {
         fail({writeErrorLine(translated("The folder <%1> cannot be made.").arg(context.partials.path()))},
              translated("cannot write"));
         return;
@@ -74,10 +84,13 @@ void DownloadJob::start()
     if (item.pluginDataFile)
         PlacingRules::keepBackup(item.targetPath, context.partials.scratchPath());
     file.setFileName(context.partials.partialPath(stem));
-    if (!resumeLeftover())
+    const bool resumed = resumeLeftover();
+    if (!resumed)
+        resetBody();
+    sendRequest();
+    // Made while the server answers: creating a file is the slowest step of a small download.
+    if (!resumed)
         openPartial();
-    if (!done)
-        sendRequest();
 }
 
 // A partial of an earlier run of the same file (same path, size and checksum) with the validator
@@ -107,17 +120,26 @@ bool DownloadJob::resumeLeftover()
     return true;
 }
 
-void DownloadJob::openPartial()
+void DownloadJob::resetBody()
 {
-    file.close();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        fail({writeErrorLine(file.errorString())}, file.errorString());
-        return;
-    }
     hasher.restart();
+    body.clear();
     received = 0;
     requestOffset = 0;
     validator.clear();
+}
+
+void DownloadJob::openPartial()
+{
+    file.close();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fail({writeErrorLine(file.errorString())}, file.errorString());
+}
+
+void DownloadJob::startAfresh()
+{
+    resetBody();
+    openPartial();
 }
 
 void DownloadJob::sendRequest()
@@ -134,7 +156,7 @@ void DownloadJob::sendRequest()
     oversize = false;
     rangeRefused = false;
     reply = manager->get(request);
-    reply->setReadBufferSize(ReadBufferSize);
+    reply->setReadBufferSize(item.listedSize > ResumeFrom ? LargeReadBufferSize : ReadBufferSize);
     RequestPolicy::watch(reply);
     connect(reply, &QNetworkReply::metaDataChanged, this, &DownloadJob::takeAnswerHead);
     connect(reply, &QIODevice::readyRead, this, &DownloadJob::pump);
@@ -191,7 +213,8 @@ void DownloadJob::pump()
     // An abort below ends the reply at once and may complete the job on the way: `reply` is
     // looked at afresh after every step.
     while (reply && reply->bytesAvailable() > 0) {
-        if (!answerIsBody() || oversize || rangeRefused || !writeError.isEmpty()) {
+        // What an aborted reply still holds is dropped at once, not let through at the rate limit.
+        if (cancelled || !answerIsBody() || oversize || rangeRefused || !writeError.isEmpty()) {
             reply->readAll();
             continue;
         }
@@ -211,7 +234,11 @@ void DownloadJob::store(const QByteArray &data)
         reply->abort();
         return;
     }
-    if (file.write(data) != data.size()) {
+    if (inMemory) {
+        if (body.isEmpty())
+            body.reserve(int(item.listedSize));
+        body.append(data);
+    } else if (file.write(data) != data.size()) {
         writeError = file.errorString();
         reply->abort();
         return;
@@ -246,7 +273,7 @@ void DownloadJob::complete()
         return;
     }
     if (rangeRefused) {
-        openPartial();
+        startAfresh();
         if (!done)
             retryLater(std::chrono::milliseconds(0));
         return;
@@ -287,7 +314,7 @@ void DownloadJob::handleFailedReply(QNetworkReply *finishedReply)
     if (received > ResumeFrom && !validator.isEmpty())
         keepForResume();
     else
-        openPartial();
+        startAfresh();
     if (!done)
         retryLater(delay);
 }
@@ -300,7 +327,7 @@ void DownloadJob::keepForResume()
 
 void DownloadJob::startOver()
 {
-    openPartial();
+    startAfresh();
     if (!done)
         retryLater(DownloadRetry::delayBefore(1, nullptr));
 }
@@ -340,22 +367,24 @@ void DownloadJob::verifyAndPlace()
 
 void DownloadJob::place(const QString &md5)
 {
-    file.close();
-    TransferOutcome outcome;
-    if (!item.pluginDataFile) {
-        const PlacingRules::Way way = PlacingRules::wayTo(context.cleanup, item.relativePath);
-        if (way.blocked || !PlacingRules::clearWay(way, &outcome.removedFiles)) {
-            fail({writeErrorLine(way.reason.isEmpty() ? translated("Something is in the way.") : way.reason)},
-                 translated("something is in the way"));
-            return;
-        }
-    }
-    QString error;
-    if (!PlacingRules::moveIntoPlace(file.fileName(), item.targetPath, &error)) {
-        fail({writeErrorLine(error)}, error);
+    // A small body goes to disk in one write.
+    if (inMemory && (file.write(body) != body.size() || !file.flush())) {
+        fail({writeErrorLine(file.errorString())}, file.errorString());
         return;
     }
-    context.partials.forget(stem);
+    // No sync: the rename after a complete write is what keeps a kill from leaving a partial
+    // file at the package path, and a sync per file would cost seconds over thousands of files.
+    file.close();
+    body.clear();
+    TransferOutcome outcome;
+    const QStringList failure = moveIntoPlace(&outcome.removedFiles);
+    if (!failure.isEmpty()) {
+        fail({failure.constFirst()}, failure.constLast());
+        return;
+    }
+    // Only a resumable body has a validator beside it; the partial itself has been renamed.
+    if (!inMemory)
+        context.partials.forget(stem);
     if (item.pluginDataFile)
         PlacingRules::dropBackup(item.targetPath);
     else
@@ -363,6 +392,21 @@ void DownloadJob::place(const QString &md5)
     outcome.result = TransferOutcome::Result::Placed;
     outcome.md5 = md5;
     emitOnce(outcome);
+}
+
+QStringList DownloadJob::moveIntoPlace(int *removedFiles)
+{
+    const std::lock_guard<std::mutex> lock(context.placing);
+    if (!item.pluginDataFile) {
+        const PlacingRules::Way way = PlacingRules::wayTo(context.cleanup, item.relativePath);
+        if (way.blocked || !PlacingRules::clearWay(way, removedFiles))
+            return {writeErrorLine(way.reason.isEmpty() ? translated("Something is in the way.") : way.reason),
+                    translated("something is in the way")};
+    }
+    QString error;
+    if (!PlacingRules::moveIntoPlace(file.fileName(), item.targetPath, &error))
+        return {writeErrorLine(error), error};
+    return {};
 }
 
 void DownloadJob::fail(const QStringList &lines, const QString &reason)
@@ -407,6 +451,7 @@ void DownloadJob::emitOnce(TransferOutcome outcome)
         return;
     done = true;
     retryTimer.stop();
+    dropReply();
     if (item.listedSize > counted) {
         context.counters->bytesDone += item.listedSize - counted;
         counted = item.listedSize;

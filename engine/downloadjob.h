@@ -25,6 +25,9 @@ class DownloadJob : public QObject
 public:
     // A body that breaks off after this much is continued rather than fetched again.
     static constexpr qint64 ResumeFrom = 1024 * 1024;
+    // Bodies up to this size are gathered in memory and written in one go; they are never
+    // resumed, so nothing is lost when a cut drops them.
+    static constexpr qint64 InMemoryUpTo = DownloadHasher::ThreadedFrom;
 
     DownloadJob(int index, const TransferItem &item, const QString &stem, QNetworkAccessManager *manager,
                 TransferContext &context, QObject *parent = nullptr);
@@ -40,7 +43,10 @@ signals:
     void finished(const TransferOutcome &outcome);
 
 private:
+    void resetBody();
     void openPartial();
+    void startAfresh();
+    void dropReply();
     bool resumeLeftover();
     void sendRequest();
     void takeAnswerHead();
@@ -51,6 +57,9 @@ private:
     void handleFailedReply(QNetworkReply *finishedReply);
     void verifyAndPlace();
     void place(const QString &md5);
+    // Clears the way and renames the partial file over the target; the failure's line and
+    // reason, or nothing when placed.
+    QStringList moveIntoPlace(int *removedFiles);
     void startOver();
     void retryLater(std::chrono::milliseconds delay);
     void keepForResume();
@@ -65,7 +74,9 @@ private:
     const QString stem;
     QNetworkAccessManager *manager;
     TransferContext &context;
+    const bool inMemory;
     QFile file;
+    QByteArray body;
     DownloadHasher hasher;
     QTimer retryTimer;
     QNetworkReply *reply = nullptr;

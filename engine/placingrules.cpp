@@ -105,6 +105,10 @@ bool PlacingRules::clearWay(const Way &way, int *removed)
 
 bool PlacingRules::moveIntoPlace(const QString &from, const QString &target, QString *error)
 {
+    // Most files go into folders that are there already: the rename alone, and the folders only
+    // when it finds them missing, spares a look at every folder of the path for every file.
+    if (renameOver(from, target, nullptr))
+        return true;
     QDir().mkpath(QFileInfo(target).path());
     return renameOver(from, target, error);
 }

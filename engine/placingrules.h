@@ -29,7 +29,7 @@ Way wayTo(const CleanupPlan &plan, const QString &relativePath);
 // in the way any more.
 bool clearWay(const Way &way, int *removed);
 
-// Renames the finished download over `target`, making the folders above it first.
+// Renames the finished download over `target`, making the folders above it when missing.
 bool moveIntoPlace(const QString &from, const QString &target, QString *error);
 
 // A copy of `from` at `to` that appears whole or not at all, made through `scratch`.

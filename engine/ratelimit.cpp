@@ -3,6 +3,8 @@
 namespace {
 // The bucket holds at most this share of a second's bytes, so a pause does not turn into a burst.
 constexpr double BurstSeconds = 0.05;
+// The least it lets through at once, unless less is asked for: about one pump interval's bytes.
+constexpr double SmallestGrantSeconds = 0.01;
 } // namespace
 
 RateLimit::RateLimit(const std::atomic<qint64> &bytesPerSecond) : rate(bytesPerSecond)
@@ -22,12 +24,19 @@ void RateLimit::refill()
 
 qint64 RateLimit::take(qint64 wanted)
 {
+    const std::lock_guard<std::mutex> lock(mutex);
     if (!isLimited()) {
         lastRefillNs = clock.nsecsElapsed();
         tokens = 0;
         return wanted;
     }
     refill();
+    // Nothing until a worthwhile piece has gathered: handing out the few bytes that arrive
+    // between two reads would turn every read into a stream of tiny ones, each freeing room in
+    // the reply for more data and so for another read, and the thread would do nothing else.
+    const double smallestGrant = qMin(double(wanted), qMax(double(rate.load()) * SmallestGrantSeconds, 4096.0));
+    if (tokens < smallestGrant)
+        return 0;
     const qint64 granted = qMin(wanted, qint64(tokens));
     tokens -= double(granted);
     return qMax<qint64>(0, granted);

@@ -3,10 +3,11 @@
 #include <QElapsedTimer>
 #include <QtGlobal>
 #include <atomic>
+#include <mutex>
 
 // A token bucket shared by every download of a run: each may read what the bucket holds, and it
 // fills at the rate read from `bytesPerSecond` at every call, so a change applies at once.
-// Used on one thread only (the transfer worker's).
+// Thread-safe: the lanes of a run share one bucket.
 class RateLimit
 {
 public:
@@ -20,6 +21,7 @@ private:
     void refill();
 
     const std::atomic<qint64> &rate;
+    std::mutex mutex;
     QElapsedTimer clock;
     qint64 lastRefillNs = 0;
     double tokens = 0;

@@ -5,15 +5,23 @@
 
 #include <QString>
 
+#include <mutex>
+
 class RateLimit;
 struct TransferCounters;
 
-// What the downloads of one run share on the worker thread.
+// What the downloads of one run share across its lanes. Set before the first file starts and
+// only read afterwards, but for what the members say of themselves.
 struct TransferContext
 {
     QString targetFolder;
     CleanupPlan cleanup;
-    PartialFolder partials;
-    RateLimit *rateLimit = nullptr;
+    PartialFolder partials{QString()};
+    // Whether the partial folder could be made at the start of the run.
+    bool partialsReady = false;
+    // Held while a file's way is looked at, cleared and the file renamed into place: two lanes
+    // must not judge and change the same folders at once.
+    std::mutex placing;
+    RateLimit *rateLimit = nullptr; // thread-safe
     TransferCounters *counters = nullptr;
 };

@@ -5,7 +5,6 @@
 TransferRun::TransferRun(QObject *parent) : QObject(parent)
 {
     qRegisterMetaType<TransferOutcome>();
-    thread.setObjectName(QStringLiteral("Transfers"));
 }
 
 TransferRun::~TransferRun()
@@ -13,12 +12,8 @@ TransferRun::~TransferRun()
     if (!worker)
         return;
     cancel();
-    // The worker is deleted on its own thread, where its replies and managers live.
-    QMetaObject::invokeMethod(worker, [this] {
-        delete worker;
-        thread.quit();
-    }, Qt::QueuedConnection);
-    thread.wait();
+    // Joins the lanes' threads.
+    worker.reset();
 }
 
 void TransferRun::start(const Options &options, const QVector<TransferItem> &items)
@@ -29,22 +24,19 @@ void TransferRun::start(const Options &options, const QVector<TransferItem> &ite
     counters.bytesTotal = total;
     counters.bytesPerSecondLimit = qMax<qint64>(0, options.bytesPerSecond);
 
-    worker = new TransferWorker(counters);
-    worker->moveToThread(&thread);
-    connect(worker, &TransferWorker::fileStarted, this, &TransferRun::fileStarted);
-    connect(worker, &TransferWorker::fileFinished, this, &TransferRun::fileFinished);
-    connect(worker, &TransferWorker::finished, this, &TransferRun::finished);
-    thread.start();
-    QMetaObject::invokeMethod(worker, [worker = worker, options, items] {
-        worker->start(options.targetFolder, options.parallel, options.cleanup, items);
-    }, Qt::QueuedConnection);
+    worker = std::make_unique<TransferWorker>(counters);
+    // Emitted on the lanes' threads; queued, the receivers hear them in the order they happened.
+    connect(worker.get(), &TransferWorker::fileStarted, this, &TransferRun::fileStarted, Qt::QueuedConnection);
+    connect(worker.get(), &TransferWorker::fileFinished, this, &TransferRun::fileFinished, Qt::QueuedConnection);
+    connect(worker.get(), &TransferWorker::finished, this, &TransferRun::finished, Qt::QueuedConnection);
+    worker->start(options.targetFolder, options.parallel, options.cleanup, items);
 }
 
 void TransferRun::cancel()
 {
     if (!worker || counters.cancelled.exchange(true))
         return;
-    QMetaObject::invokeMethod(worker, [worker = worker] { worker->cancel(); }, Qt::QueuedConnection);
+    worker->cancel();
 }
 
 void TransferRun::setRateLimit(qint64 bytesPerSecond)

@@ -6,18 +6,19 @@
 #include "transferoutcome.h"
 
 #include <QObject>
-#include <QThread>
 #include <QVector>
+
+#include <memory>
 
 class TransferWorker;
 
-// The downloads of one update run, off the caller's thread. Files start in list order with up to
-// `parallel` in flight; each is received into the target's partial folder, hashed as it arrives,
-// tried again after transient failures (resuming large bodies), checked against its listed size
-// and MD5, and renamed into place (clearing what the delete index names out of its way, keeping
-// the plugin data files' backups). The signals arrive queued on the thread this object lives on;
-// their order for one file is always fileStarted, then fileFinished (a file refused before its
-// start gets only fileFinished).
+// The downloads of one update run, on threads of their own (never the caller's). Files start in
+// list order with up to `parallel` in flight; each is received into the target's partial folder,
+// hashed as it arrives, tried again after transient failures (resuming large bodies), checked
+// against its listed size and MD5, and renamed into place (clearing what the delete index names
+// out of its way, keeping the plugin data files' backups). The signals arrive queued on the
+// thread this object lives on; their order for one file is always fileStarted, then
+// fileFinished (a file refused before its start gets only fileFinished).
 //
 // One object serves one run: start() once, then wait for finished().
 class TransferRun : public QObject
@@ -35,7 +36,7 @@ public:
     };
 
     explicit TransferRun(QObject *parent = nullptr);
-    // Cancels what is still running and waits for the thread.
+    // Cancels what is still running and waits for the threads.
     ~TransferRun() override;
 
     void start(const Options &options, const QVector<TransferItem> &items);
@@ -58,6 +59,5 @@ signals:
 
 private:
     TransferCounters counters;
-    QThread thread;
-    TransferWorker *worker = nullptr;
+    std::unique_ptr<TransferWorker> worker;
 };

@@ -1,34 +1,41 @@
 #include "transferworker.h"
 
-#include "downloadjob.h"
 #include "placingrules.h"
-#include "requestpolicy.h"
 #include "transfercounters.h"
+#include "transferlane.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
+#include <QThread>
 
 namespace {
-// A network manager opens at most six connections to one host; more downloads at once need
-// more managers.
-constexpr int ConnectionsPerManager = 6;
-// How often downloads held back by the rate limit are let on.
-constexpr int RatePumpIntervalMs = 10;
+// Two downloads share a lane: while one waits for the network the other writes its file, and
+// the threads stay few on small machines.
+constexpr int DownloadsPerLane = 2;
 } // namespace
 
 TransferWorker::TransferWorker(TransferCounters &counters, QObject *parent)
-    : QObject(parent), counters(counters), rateLimit(counters.bytesPerSecondLimit), context{QString(), {}, PartialFolder(QString()), &rateLimit, &counters}
+    : QObject(parent), counters(counters), rateLimit(counters.bytesPerSecondLimit)
 {
-    // A child, so that it moves to the worker's thread with it.
-    rateTimer = new QTimer(this);
-    rateTimer->setInterval(RatePumpIntervalMs);
-    connect(rateTimer, &QTimer::timeout, this, &TransferWorker::pumpWaitingJobs);
+    context.rateLimit = &rateLimit;
+    context.counters = &counters;
 }
 
 TransferWorker::~TransferWorker()
 {
-    // The jobs abort their replies; the managers go with this object.
-    qDeleteAll(active);
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        closing = true;
+    }
+    // Each lane is deleted on its own thread, where its replies and manager live.
+    for (int i = 0; i < lanes.size(); ++i) {
+        QThread *thread = threads.at(size_t(i)).get();
+        QMetaObject::invokeMethod(lanes.at(i), [lane = lanes.at(i), thread] {
+            delete lane;
+            thread->quit();
+        }, Qt::QueuedConnection);
+    }
+    for (const std::unique_ptr<QThread> &thread : threads)
+        thread->wait();
 }
 
 void TransferWorker::start(const QString &targetFolder, int parallelDownloads, const CleanupPlan &cleanup,
@@ -39,13 +46,31 @@ void TransferWorker::start(const QString &targetFolder, int parallelDownloads, c
     context.partials = PartialFolder(targetFolder);
     items = list;
     parallel = qBound(1, parallelDownloads, 16);
-    const int managerCount = (parallel + ConnectionsPerManager - 1) / ConnectionsPerManager;
-    for (int i = 0; i < managerCount; ++i) {
-        QNetworkAccessManager *manager = RequestPolicy::makeManager(this);
-        managers.append(manager);
-        activePerManager.insert(manager, 0);
+    makeLanes((parallel + DownloadsPerLane - 1) / DownloadsPerLane);
+    // The first files start on a lane, so that no file work and no signal of this object ever
+    // happens on the caller's thread.
+    QMetaObject::invokeMethod(lanes.constFirst(), [this] { begin(); }, Qt::QueuedConnection);
+}
+
+void TransferWorker::makeLanes(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        auto thread = std::make_unique<QThread>();
+        thread->setObjectName(QStringLiteral("Transfers %1").arg(i + 1));
+        auto *lane = new TransferLane(*this, context);
+        lane->moveToThread(thread.get());
+        thread->start();
+        lanes.append(lane);
+        activePerLane.insert(lane, 0);
+        threads.push_back(std::move(thread));
     }
-    rateTimer->start();
+}
+
+void TransferWorker::begin()
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    // Made once for the run rather than looked at for every file.
+    context.partialsReady = context.partials.ensure();
     fillSlots();
     endIfDone();
 }
@@ -53,10 +78,14 @@ void TransferWorker::start(const QString &targetFolder, int parallelDownloads, c
 void TransferWorker::cancel()
 {
     counters.cancelled = true;
-    const QSet<DownloadJob *> running = active;
-    for (DownloadJob *job : running)
-        job->cancel();
-    endIfDone();
+    for (TransferLane *lane : qAsConst(lanes))
+        QMetaObject::invokeMethod(lane, [lane] { lane->cancelAll(); }, Qt::QueuedConnection);
+    // Ends the run when nothing was in flight.
+    QMetaObject::invokeMethod(lanes.constFirst(), [this] {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!closing)
+            endIfDone();
+    }, Qt::QueuedConnection);
 }
 
 bool TransferWorker::refuseBeforeStart(int index, const TransferItem &item)
@@ -68,7 +97,11 @@ bool TransferWorker::refuseBeforeStart(int index, const TransferItem &item)
         outcome.lines = item.refusal;
         outcome.reason = QCoreApplication::translate("UpdateStep", "not written");
     } else if (!item.pluginDataFile) {
-        const PlacingRules::Way way = PlacingRules::wayTo(context.cleanup, item.relativePath);
+        PlacingRules::Way way;
+        {
+            const std::lock_guard<std::mutex> placing(context.placing);
+            way = PlacingRules::wayTo(context.cleanup, item.relativePath);
+        }
         if (!way.blocked)
             return false;
         outcome.lines = QStringList{QCoreApplication::translate("UpdateStep", "Error: Cannot write file: <%1>; Reason: %2")
@@ -82,12 +115,12 @@ bool TransferWorker::refuseBeforeStart(int index, const TransferItem &item)
     return true;
 }
 
-QNetworkAccessManager *TransferWorker::leastBusyManager()
+TransferLane *TransferWorker::leastBusyLane() const
 {
-    QNetworkAccessManager *best = managers.constFirst();
-    for (QNetworkAccessManager *manager : qAsConst(managers))
-        if (activePerManager.value(manager) < activePerManager.value(best))
-            best = manager;
+    TransferLane *best = lanes.constFirst();
+    for (TransferLane *lane : lanes)
+        if (activePerLane.value(lane) < activePerLane.value(best))
+            best = lane;
     return best;
 }
 
@@ -103,54 +136,40 @@ QString TransferWorker::stemFor(const TransferItem &item)
 
 void TransferWorker::fillSlots()
 {
-    while (!counters.cancelled && active.size() < parallel && next < items.size()) {
+    while (!counters.cancelled && !closing && active < parallel && next < items.size()) {
         const int index = next++;
         const TransferItem &item = items.at(index);
         if (refuseBeforeStart(index, item))
             continue;
-        QNetworkAccessManager *manager = leastBusyManager();
+        TransferLane *lane = leastBusyLane();
         const QString stem = stemFor(item);
-        auto *job = new DownloadJob(index, item, stem, manager, context, this);
-        active.insert(job);
-        ++activePerManager[manager];
-        // Queued: a job that ends inside start() must not start the next one from within it,
-        // or a long run of files that fail at once would nest one call per file.
-        connect(job, &DownloadJob::finished, this, [this, job, manager, stem](const TransferOutcome &outcome) {
-            jobFinished(job, manager, stem, outcome);
-        }, Qt::QueuedConnection);
+        ++active;
+        ++activePerLane[lane];
         emit fileStarted(index);
-        job->start();
+        // Queued also to the lane this runs on: the file starts after the current event.
+        QMetaObject::invokeMethod(lane, [lane, index, item, stem] { lane->run(index, item, stem); },
+                                  Qt::QueuedConnection);
     }
 }
 
-void TransferWorker::jobFinished(DownloadJob *job, QNetworkAccessManager *manager, const QString &stem,
-                                 const TransferOutcome &outcome)
+void TransferWorker::jobFinished(TransferLane *lane, const QString &stem, const TransferOutcome &outcome)
 {
-    active.remove(job);
-    --activePerManager[manager];
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (closing)
+        return;
+    --active;
+    --activePerLane[lane];
     stemsInUse.remove(stem);
-    job->deleteLater();
     emit fileFinished(outcome);
     fillSlots();
     endIfDone();
 }
 
-// Also when there is no limit (any more): a download held back before the limit was lifted has
-// its data waiting and may get no further readyRead.
-void TransferWorker::pumpWaitingJobs()
-{
-    const QSet<DownloadJob *> running = active;
-    for (DownloadJob *job : running)
-        if (active.contains(job))
-            job->pump();
-}
-
 void TransferWorker::endIfDone()
 {
-    if (ended || !active.isEmpty() || (!counters.cancelled && next < items.size()))
+    if (ended || active > 0 || (!counters.cancelled && next < items.size()))
         return;
     ended = true;
-    rateTimer->stop();
     if (!counters.cancelled)
         PartialFolder::clear(context.targetFolder);
     emit finished(counters.cancelled);

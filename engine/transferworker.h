@@ -8,28 +8,35 @@
 #include <QHash>
 #include <QObject>
 #include <QSet>
-#include <QTimer>
 #include <QVector>
-#include <memory>
 
-class DownloadJob;
-class QNetworkAccessManager;
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class QThread;
+class TransferLane;
 struct TransferCounters;
 
-// The side of a transfer run that lives on its thread: it owns the network managers and the
-// downloads, starts the files in list order with up to `parallel` in flight, and reports each
-// start and each end.
+// What hands the files of a run to its lanes: it starts them in list order with up to `parallel`
+// in flight, on the least busy lane, and reports each start and each end. Its methods may be
+// called from any thread; one lock keeps the order of starts and the counts, and the signals are
+// emitted under it, so a receiver on another thread hears them in the order they happened.
 class TransferWorker : public QObject
 {
     Q_OBJECT
 
 public:
     explicit TransferWorker(TransferCounters &counters, QObject *parent = nullptr);
+    // Stops the lanes and waits for their threads; nothing more is reported.
     ~TransferWorker() override;
 
     void start(const QString &targetFolder, int parallel, const CleanupPlan &cleanup,
                const QVector<TransferItem> &items);
     void cancel();
+
+    // From a lane, on its thread: one of its files has ended.
+    void jobFinished(TransferLane *lane, const QString &stem, const TransferOutcome &outcome);
 
 signals:
     void fileStarted(int index);
@@ -37,25 +44,26 @@ signals:
     void finished(bool cancelled);
 
 private:
+    void makeLanes(int count);
+    void begin();
     void fillSlots();
     bool refuseBeforeStart(int index, const TransferItem &item);
-    QNetworkAccessManager *leastBusyManager();
+    TransferLane *leastBusyLane() const;
     QString stemFor(const TransferItem &item);
-    void jobFinished(DownloadJob *job, QNetworkAccessManager *manager, const QString &stem,
-                     const TransferOutcome &outcome);
-    void pumpWaitingJobs();
     void endIfDone();
 
     TransferCounters &counters;
     RateLimit rateLimit;
     TransferContext context;
+    std::mutex mutex;
     QVector<TransferItem> items;
     int next = 0;
     int parallel = 1;
-    QVector<QNetworkAccessManager *> managers;
-    QHash<QNetworkAccessManager *, int> activePerManager;
-    QSet<DownloadJob *> active;
+    int active = 0;
+    std::vector<std::unique_ptr<QThread>> threads;
+    QVector<TransferLane *> lanes;
+    QHash<TransferLane *, int> activePerLane;
     QSet<QString> stemsInUse;
-    QTimer *rateTimer;
     bool ended = false;
+    bool closing = false;
 };

@@ -458,15 +458,52 @@ private slots:
         QVERIFY(readFile(item.targetPath) == content);
     }
 
-    void rateLimit()
+    void cancelStopsEveryDownloadInFlight()
     {
-        const qint64 rate = 100 * 1024;
-        const TransferItem item = publishedItem("P/file.bin", patterned(5 * rate));
+        const int parallel = 6;
+        QVector<TransferItem> items;
+        for (int i = 0; i < 2 * parallel; ++i)
+            items.append(publishedItem(QStringLiteral("P/file%1.bin").arg(i), patterned(4 * MiB)));
+        RunResult result;
+        TransferRun run;
+        follow(run, result, items.size());
+        run.start(options(target(), parallel, 6 * MiB), items);
+        QVERIFY(QTest::qWaitFor([&] { return result.started.size() == parallel && run.bytesReceived() > 3 * MiB; },
+                                10000));
         QElapsedTimer clock;
         clock.start();
-        const RunResult result = runAll({item}, options(target(), 1, rate));
+        run.cancel();
+        QVERIFY(QTest::qWaitFor([&] { return result.ended; }, 5000));
+        QVERIFY2(clock.elapsed() < 100 * Slowdown, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(result.cancelled);
+        QCOMPARE(result.started.size(), parallel);
+        for (int index = 0; index < parallel; ++index)
+            QCOMPARE(result.outcomes.at(index).result, TransferOutcome::Result::Cancelled);
+        for (const TransferItem &item : items)
+            QVERIFY(!QFileInfo::exists(item.targetPath));
+    }
+
+    void rateLimit_data()
+    {
+        QTest::addColumn<int>("parallel");
+        QTest::newRow("one download") << 1;
+        // Spread over several threads, the limit is still the whole run's.
+        QTest::newRow("six at once") << 6;
+    }
+
+    void rateLimit()
+    {
+        QFETCH(int, parallel);
+        const qint64 rate = 100 * 1024;
+        QVector<TransferItem> items;
+        for (int i = 0; i < parallel; ++i)
+            items.append(publishedItem(QStringLiteral("P/file%1.bin").arg(i), patterned(5 * rate / parallel)));
+        QElapsedTimer clock;
+        clock.start();
+        const RunResult result = runAll(items, options(target(), parallel, rate));
         const qint64 elapsed = clock.elapsed();
-        QCOMPARE(result.outcomes.at(0).result, TransferOutcome::Result::Placed);
+        for (const TransferOutcome &outcome : result.outcomes)
+            QCOMPARE(outcome.result, TransferOutcome::Result::Placed);
         QVERIFY2(elapsed > 4500 && elapsed < 5500, qPrintable(QString::number(elapsed)));
     }
 

@@ -191,7 +191,17 @@ with open(root + "/paths80") as paths, open(root + "/check.K", "w") as out:
         if path:
             out.write('url = "%s%s"\noutput = "/dev/null"\n' % (base, urllib.parse.quote(path)))
 PYTHON
-start=$(seconds); curl -s --no-progress-meter --parallel --parallel-max 8 -K "$work/latency/check.K"; check8=$(elapsed "$start")
+# Immediate: curl would otherwise wait for its first answer to learn whether it can multiplex.
+# The best of three, so that one slow moment of a shared machine does not fail the run.
+check8=""
+for attempt in 1 2 3; do
+    start=$(seconds)
+    curl -s --no-progress-meter --parallel --parallel-immediate --parallel-max 8 -K "$work/latency/check.K"
+    took=$(elapsed "$start")
+    if [[ -z $check8 ]] || python3 -c "import sys; sys.exit(not $took < $check8)"; then check8=$took; fi
+done
+python3 -c "import sys; sys.exit(not $check8 < 0.6)" ||
+    fail "the latency server is too slow: 80 answers at 8 at once took $check8 s (goal 0.4 s, limit 0.6 s)"
 curl_list "$work/latency" "$base" "$work/curl-out"
 rm -rf "$work/curl-out"; start=$(seconds)
 curl -s -S --no-progress-meter --parallel --parallel-max 6 -K "$work/latency/curl.K" --create-dirs; lat_curl=$(elapsed "$start")

@@ -1,0 +1,74 @@
+#include "transferlane.h"
+
+#include "downloadjob.h"
+#include "requestpolicy.h"
+#include "transfercontext.h"
+#include "transfercounters.h"
+#include "transferworker.h"
+
+namespace {
+// How often downloads held back by the rate limit are let on.
+constexpr int RatePumpIntervalMs = 10;
+} // namespace
+
+TransferLane::TransferLane(TransferWorker &worker, TransferContext &context, QObject *parent)
+    : QObject(parent), worker(worker), context(context), manager(RequestPolicy::makeManager(this)),
+      rateTimer(new QTimer(this))
+{
+    // Children, so that they move to the lane's thread with it.
+    rateTimer->setInterval(RatePumpIntervalMs);
+    connect(rateTimer, &QTimer::timeout, this, &TransferLane::pumpWaitingJobs);
+}
+
+TransferLane::~TransferLane()
+{
+    // The jobs abort their replies; the manager goes with this object.
+    qDeleteAll(active);
+}
+
+void TransferLane::run(int index, const TransferItem &item, const QString &stem)
+{
+    if (context.counters->cancelled) {
+        TransferOutcome outcome;
+        outcome.index = index;
+        outcome.result = TransferOutcome::Result::Cancelled;
+        worker.jobFinished(this, stem, outcome);
+        return;
+    }
+    auto *job = new DownloadJob(index, item, stem, manager, context, this);
+    active.insert(job);
+    // Queued: a job that ends inside start() must not start the next one from within it, or a
+    // long run of files that fail at once would nest one call per file.
+    connect(job, &DownloadJob::finished, this, [this, job, stem](const TransferOutcome &outcome) {
+        jobFinished(job, stem, outcome);
+    }, Qt::QueuedConnection);
+    if (!rateTimer->isActive())
+        rateTimer->start();
+    job->start();
+}
+
+void TransferLane::cancelAll()
+{
+    const QSet<DownloadJob *> running = active;
+    for (DownloadJob *job : running)
+        job->cancel();
+}
+
+void TransferLane::jobFinished(DownloadJob *job, const QString &stem, const TransferOutcome &outcome)
+{
+    active.remove(job);
+    job->deleteLater();
+    if (active.isEmpty())
+        rateTimer->stop();
+    worker.jobFinished(this, stem, outcome);
+}
+
+// Also when there is no limit (any more): a download held back before the limit was lifted has
+// its data waiting and may get no further readyRead.
+void TransferLane::pumpWaitingJobs()
+{
+    const QSet<DownloadJob *> running = active;
+    for (DownloadJob *job : running)
+        if (active.contains(job))
+            job->pump();
+}

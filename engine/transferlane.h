@@ -1,0 +1,40 @@
+#pragma once
+
+#include "transferitem.h"
+#include "transferoutcome.h"
+
+#include <QObject>
+#include <QSet>
+#include <QTimer>
+
+class DownloadJob;
+class QNetworkAccessManager;
+class TransferWorker;
+struct TransferContext;
+
+// One of the threads a transfer run spreads its downloads over, with a network manager of its
+// own: creating, writing and renaming files costs the receiving thread more than the network
+// does, so several of them keep the link busy. Everything but the constructor runs on the lane's
+// thread; the worker decides what each lane does and hears of every end.
+class TransferLane : public QObject
+{
+    Q_OBJECT
+
+public:
+    TransferLane(TransferWorker &worker, TransferContext &context, QObject *parent = nullptr);
+    // Drops what is still running without reporting it.
+    ~TransferLane() override;
+
+    void run(int index, const TransferItem &item, const QString &stem);
+    void cancelAll();
+
+private:
+    void jobFinished(DownloadJob *job, const QString &stem, const TransferOutcome &outcome);
+    void pumpWaitingJobs();
+
+    TransferWorker &worker;
+    TransferContext &context;
+    QNetworkAccessManager *manager;
+    QSet<DownloadJob *> active;
+    QTimer *rateTimer;
+};
