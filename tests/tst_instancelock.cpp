@@ -1,3 +1,4 @@
+#include "childprocess.h"
 #include "instancelock.h"
 #include "launcher.h"
 #include "mainwindow.h"
@@ -74,7 +75,7 @@ public:
     }
 
 private:
-    QProcess process;
+    ChildProcess process;
     QByteArray errorOutput;
 };
 

@@ -1,5 +1,7 @@
 #include "nginxserver.h"
 
+#include "childprocess.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -10,37 +12,12 @@
 #include <QTcpSocket>
 #include <QUrl>
 
-#include <csignal>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
 
 const char ProbePath[] = "/nginxserver-probe";
 const int PortAttempts = 5;
-
-// A test that crashes or is killed never reaches the destructor; without this its nginx would
-// keep the port and run on after the test.
-void stopWithParent()
-{
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-}
-
-class ChildProcess : public QProcess
-{
-public:
-    ChildProcess()
-    {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-        setChildProcessModifier(stopWithParent);
-#endif
-    }
-
-#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
-protected:
-    void setupChildProcess() override { stopWithParent(); }
-#endif
-};
 
 // A string in nginx's configuration syntax, safe for paths with blanks or quotes.
 QByteArray quoted(const QString &text)

@@ -1,5 +1,7 @@
 #include "tinyproxyserver.h"
 
+#include "childprocess.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QHostAddress>
@@ -8,34 +10,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include <csignal>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
-
-// A test that crashes or is killed never reaches the destructor; without this its tinyproxy
-// would run on after the test.
-void stopWithParent()
-{
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-}
-
-class ChildProcess : public QProcess
-{
-public:
-    ChildProcess()
-    {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-        setChildProcessModifier(stopWithParent);
-#endif
-    }
-
-#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
-protected:
-    void setupChildProcess() override { stopWithParent(); }
-#endif
-};
 
 const int PortAttempts = 5;
 
