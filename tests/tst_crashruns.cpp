@@ -7,6 +7,7 @@
 // The moments come from a seed: VIREO_CRASH_SEED=<s> replays a run, VIREO_CRASH_KILLS=<n> sets
 // the number of kills.
 
+#include "childprocess.h"
 #include "collectionfixture.h"
 #include "httptestserver.h"
 #include "testprofile.h"
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -54,6 +56,8 @@ class TestCrashRuns : public QObject
     // Two publications of the same paths with other contents; the server alternates between them.
     std::array<Files, 2> versions;
     std::array<Files, 2> dataVersions;
+    // What the driver of the current round has printed so far.
+    QByteArray driverOutput;
 
     QString pluginFolder() const { return workspace->path() + "/X-Plane/Resources/plugins/X-IvAp Resources"; }
     QString target() const { return pluginFolder() + "/CSL"; }
@@ -141,7 +145,8 @@ class TestCrashRuns : public QObject
 
     QProcess *startDriver(bool once)
     {
-        auto *driver = new QProcess(this);
+        driverOutput.clear();
+        auto *driver = new ChildProcess(this);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", home());
         environment.insert("XDG_CONFIG_HOME", home() + "/.config");
@@ -155,19 +160,31 @@ class TestCrashRuns : public QObject
         return driver;
     }
 
-    static bool waitForLine(QProcess *driver, const QByteArray &line, int timeoutMs)
+    // Waits while the driver runs, reading what it prints, until the condition holds.
+    bool waitUntil(QProcess *driver, const std::function<bool()> &condition, int timeoutMs)
     {
         QElapsedTimer clock;
         clock.start();
-        QByteArray output;
         while (clock.elapsed() < timeoutMs && driver->state() != QProcess::NotRunning) {
             // The server lives on this thread: its event loop has to keep going.
             QTest::qWait(10);
-            output += driver->readAllStandardOutput();
-            if (output.contains(line + "\n"))
+            driverOutput += driver->readAllStandardOutput();
+            if (condition())
                 return true;
         }
         return false;
+    }
+
+    bool printed(const QByteArray &line) const { return driverOutput.contains(line + "\n"); }
+
+    // What an update to that version asks the server for: the plugin's data files, and every
+    // package file that is missing or differs from the published one.
+    int filesToFetch(const Files &installedNow, int version) const
+    {
+        int count = DataFileNames.size();
+        for (auto it = versions[version].cbegin(); it != versions[version].cend(); ++it)
+            count += !installedNow.contains(it.key()) || installedNow.value(it.key()) != it.value();
+        return count;
     }
 
     // Every problem after one kill, as lines.
@@ -187,8 +204,10 @@ class TestCrashRuns : public QObject
             if (!now.contains(it.key()))
                 problems << "lost: " + it.key();
         const QString partials = target() + "/" + PartialFolderName;
+        // Besides partials and their validators, a kill may leave a validator's new copy that was
+        // still to be renamed over the old one; the next write replaces it, a completed run clears it.
         for (const QString &name : QDir(partials).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-            if (!name.endsWith(".part") && !name.endsWith(".validator"))
+            if (!name.endsWith(".part") && !name.endsWith(".validator") && !name.endsWith(".validator.new"))
                 problems << "unexpected entry in the partial folder: " + name;
 
         const Files plugin = pluginFiles();
@@ -261,11 +280,24 @@ private slots:
             publish(version);
             const Files before = installed();
             const Files pluginBefore = pluginFiles();
+            // The moment is one of the update's own, whatever the speed of the machine: a little
+            // after the server has had a file request drawn from those the update makes.
+            const int killAfterRequest = 1 + below(filesToFetch(before, version));
+            int fileRequests = 0;
+            const QObject roundScope;
+            connect(server.get(), &HttpTestServer::requestReceived, &roundScope, [&](const QString &path) {
+                fileRequests += !path.endsWith(".idx") && !path.endsWith(".info");
+            });
             std::unique_ptr<QProcess> driver(startDriver(false));
-            QVERIFY2(waitForLine(driver.get(), "update", 30000),
+            QVERIFY2(waitUntil(driver.get(), [&] { return printed("update"); }, 30000),
                      qPrintable(QStringLiteral("seed 0x%1, round %2: the driver did not reach its update: %3")
                                     .arg(seed, 0, 16).arg(round).arg(QString::fromLocal8Bit(driver->readAllStandardError()))));
-            QTest::qWait(below(400));
+            waitUntil(driver.get(), [&] { return fileRequests >= killAfterRequest || printed("done"); }, 60000);
+            QTest::qWait(below(50));
+            // Without a process its id is 0, and a kill of 0 would reach this whole process group.
+            QVERIFY2(driver->state() != QProcess::NotRunning,
+                     qPrintable(QStringLiteral("seed 0x%1, round %2: the driver ended by itself: %3")
+                                    .arg(seed, 0, 16).arg(round).arg(QString::fromLocal8Bit(driver->readAllStandardError()))));
             ::kill(pid_t(driver->processId()), SIGKILL);
             QVERIFY(driver->waitForFinished(10000));
             const Files after = installed();
