@@ -46,6 +46,9 @@ namespace {
 const QString NoInformation = QStringLiteral("There is no information...");
 const QString PleaseWait = QStringLiteral("Please wait...");
 const int InfoColumn = 2;
+// How long answers may take to reach the table on a busy machine; shorter than the default
+// transfer timeout, so that a row the configured timeout should have ended still fails.
+const int AnswerWaitMs = 20000;
 
 QString infoPath(const QString &name)
 {
@@ -216,7 +219,7 @@ class TestPackageInfo : public QObject
                 if (!infoItem(name) || infoItem(name)->text() == PleaseWait)
                     return false;
             return true;
-        });
+        }, AnswerWaitMs);
     }
 
     int infoRequestCount() const
@@ -452,7 +455,13 @@ private slots:
 
     void manyPackagesWithSlowAnswersAllGetTheirSummary()
     {
-        const int packageCount = 1500;
+        constexpr int packageCount = 1500;
+        constexpr int answerDelayMs = 15;
+        // Far longer than one answer takes, even on a busy machine, and far shorter than the
+        // answers take over the six connections the network layer opens to a server: requests
+        // handed to it all at once would wait in its queue until their timeouts ran out.
+        constexpr int transferTimeoutMs = 3000;
+        static_assert(packageCount / 6 * answerDelayMs > transferTimeoutMs, "queued requests must time out");
         QStringList names;
         for (int number = 0; number < packageCount; ++number)
             names << QStringLiteral("P%1").arg(number);
@@ -462,11 +471,10 @@ private slots:
                 return std::nullopt;
             const QString name = request.path.section(QLatin1Char('/'), -2, -2);
             Response answer = Response::body(titledInfo(name).toUtf8());
-            answer.delayMs = 5;
+            answer.delayMs = answerDelayMs;
             return answer;
         });
-        // Far longer than one answer takes, far shorter than all of them one after another.
-        RequestPolicy::setTransferTimeout(std::chrono::milliseconds(1000));
+        RequestPolicy::setTransferTimeout(std::chrono::milliseconds(transferTimeoutMs));
         openApp();
         QVERIFY(harness->index());
 
@@ -478,7 +486,7 @@ private slots:
             if (++finished == packageCount)
                 loop.quit();
         });
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
         loop.exec();
         QStringList summaries;
         for (const QString &name : harness->column(1))
@@ -576,7 +584,7 @@ private slots:
             change(harness->table());
         });
         QVERIFY(harness->index());
-        QVERIFY(QTest::qWaitFor([&] { return finished == names.size(); }));
+        QVERIFY(QTest::qWaitFor([&] { return finished == names.size(); }, AnswerWaitMs));
         QVERIFY(changed);
 
         QCOMPARE(harness->column(InfoColumn), infoColumn);
@@ -604,12 +612,12 @@ private slots:
         connect(infoManager(), &QNetworkAccessManager::finished, &scope,
                 [&](QNetworkReply *reply) { outcomes << reply->error(); });
         QVERIFY(harness->index());
-        QVERIFY(QTest::qWaitFor([&] { return infoRequestCount() == names.size(); }));
+        QVERIFY(QTest::qWaitFor([&] { return infoRequestCount() == names.size(); }, AnswerWaitMs));
         QCOMPARE(harness->column(InfoColumn), QStringList(repeated(PleaseWait, names.size())));
 
         server->clearResponses();
         QVERIFY(harness->index());
-        QVERIFY(QTest::qWaitFor([&] { return outcomes.size() == 2 * names.size(); }));
+        QVERIFY(QTest::qWaitFor([&] { return outcomes.size() == 2 * names.size(); }, AnswerWaitMs));
 
         QCOMPARE(outcomes.mid(0, names.size()),
                  repeated(QNetworkReply::OperationCanceledError, names.size()));
@@ -632,7 +640,7 @@ private slots:
             server->setResponse(infoPath(name), Response::stall());
         openApp();
         QVERIFY(harness->index());
-        QVERIFY(QTest::qWaitFor([&] { return infoRequestCount() == names.size(); }));
+        QVERIFY(QTest::qWaitFor([&] { return infoRequestCount() == names.size(); }, AnswerWaitMs));
 
         server->setResponse("/package/vireo-indexes.idx", Response::status(404, "Not Found"));
         QVERIFY(harness->index());
