@@ -184,8 +184,12 @@ private slots:
 
     void rateLimitSettingChangedDuringARun()
     {
-        publishIndex({{"P", {{"slow.bin", QByteArray(400 * 1024, 'S')}}}});
-        QSettings(SettingsKeys::Organisation, SettingsKeys::Application).setValue(SettingsKeys::DownloadRateLimit, 20);
+        const int sizeKiB = 400;
+        const int limitKiB = 20;
+        // At the first limit the file takes this long; the run has to end in half of it.
+        const int atFirstLimitMs = sizeKiB / limitKiB * 1000;
+        publishIndex({{"P", {{"slow.bin", QByteArray(sizeKiB * 1024, 'S')}}}});
+        QSettings(SettingsKeys::Organisation, SettingsKeys::Application).setValue(SettingsKeys::DownloadRateLimit, limitKiB);
         QDir().mkpath(plainTarget());
         app = std::make_unique<AppHarness>(base(), plainTarget());
         QVERIFY(app->index());
@@ -193,14 +197,18 @@ private slots:
         QTest::mousePress(app->button("NextButton"), Qt::LeftButton);
         QElapsedTimer clock;
         clock.start();
+        // Without a limit the file would be in place long before this.
         QTest::qWait(1000);
         QVERIFY(!QFile::exists(plainTarget() + "/P/slow.bin"));
-        QVERIFY(app->messageList()->item(app->messageList()->count() - 1)->text().startsWith("Updating: "));
-        QVERIFY(app->window()->findChild<QProgressBar *>("progressBar")->format().contains(" of 0.4 MB"));
+        const QProgressBar *bar = app->window()->findChild<QProgressBar *>("progressBar");
+        QVERIFY(QTest::qWaitFor([&] {
+            return app->messageList()->item(app->messageList()->count() - 1)->text().startsWith("Updating: ")
+                   && bar->format().contains(" of 0.4 MB");
+        }, atFirstLimitMs / 4));
         QSettings(SettingsKeys::Organisation, SettingsKeys::Application).setValue(SettingsKeys::DownloadRateLimit, 0);
-        QVERIFY(app->waitForIndexEnd(10000));
-        QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(readFile(plainTarget() + "/P/slow.bin"), QByteArray(400 * 1024, 'S'));
+        QVERIFY(app->waitForIndexEnd(atFirstLimitMs));
+        QVERIFY2(clock.elapsed() < atFirstLimitMs / 2, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(readFile(plainTarget() + "/P/slow.bin"), QByteArray(sizeKiB * 1024, 'S'));
     }
 
     void nothingSelected_data()
@@ -447,22 +455,27 @@ private slots:
         publishIndex(packages, "1%P/f1%\n");
         for (int number = 1; number <= 5; ++number)
             writeFile(plainTarget() + QStringLiteral("/P/f%1").arg(number), "old");
-        Response slow = Response::body("new 2");
-        slow.delayMs = 3000;
-        server->setResponse("/package/P/f2", slow);
+        // f2 never gets its answer: the cancel meets it in flight however slow the machine is.
+        server->setResponse("/package/P/f2", Response::stall());
         QDir().mkpath(plainTarget());
         app = std::make_unique<AppHarness>(base(), plainTarget());
         QVERIFY(app->index());
         app->newMessages();
         server->clearRequests();
         app->selectPackages();
-        connect(server.get(), &HttpTestServer::requestReceived, this, [&](const QString &path) {
-            if (!path.endsWith("/P/f2"))
+        // Several at once ask for f1 together with f2; the cancel comes once f1 is in place.
+        QTimer cancelOnceFirstPlaced;
+        cancelOnceFirstPlaced.setInterval(10);
+        connect(&cancelOnceFirstPlaced, &QTimer::timeout, this, [&] {
+            if (readFile(plainTarget() + "/P/f1") != "new 1")
                 return;
-            QTimer::singleShot(50, this, [&] {
-                QVERIFY(app->button("CancelButton")->isEnabled());
-                QTest::mousePress(app->button("CancelButton"), Qt::LeftButton);
-            });
+            cancelOnceFirstPlaced.stop();
+            QVERIFY(app->button("CancelButton")->isEnabled());
+            QTest::mousePress(app->button("CancelButton"), Qt::LeftButton);
+        });
+        connect(server.get(), &HttpTestServer::requestReceived, this, [&](const QString &path) {
+            if (path.endsWith("/P/f2"))
+                cancelOnceFirstPlaced.start();
         });
 
         QVERIFY(app->update());
@@ -485,11 +498,8 @@ private slots:
     void cancelPluginDataFileKeepsItAndItsBackup()
     {
         writeIndex(headerLine());
-        writeFile(published() + "/related.txt", "new related");
         writeFile(pluginFolder() + "/related.txt", "old related");
-        Response slow = Response::body("new related");
-        slow.delayMs = 3000;
-        server->setResponse("/package/related.txt", slow);
+        server->setResponse("/package/related.txt", Response::stall());
         QDir().mkpath(pluginTarget());
         app = std::make_unique<AppHarness>(base(), pluginTarget());
         QVERIFY(app->index());
