@@ -18,7 +18,7 @@ namespace {
 // Large bodies get more, so that the socket is read in fewer turns.
 constexpr qint64 ReadBufferSize = 1024 * 1024;
 constexpr qint64 LargeReadBufferSize = 4 * 1024 * 1024;
-// Read and written in pieces of this size at most, so the worker's event loop never waits long.
+// Read and written in pieces of this size at most, so the lane's event loop never waits long.
 constexpr qint64 ReadPiece = 256 * 1024;
 
 QString translated(const char *text)
@@ -220,7 +220,7 @@ void DownloadJob::pump()
         }
         const qint64 granted = context.rateLimit->take(qMin(reply->bytesAvailable(), ReadPiece));
         if (granted <= 0)
-            return; // the worker calls again when the limit allows more
+            return; // the lane calls again when the limit allows more
         store(reply->read(granted));
     }
     if (reply && replyEnded)

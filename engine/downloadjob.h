@@ -17,7 +17,7 @@ struct TransferContext;
 // One file of a transfer run, from its first request to its placing: it receives into the
 // partial folder, hashes while it receives, tries again after transient failures (resuming a
 // large body where it broke off), checks size and checksum, and renames the file into place.
-// Lives on the transfer worker's thread; finished() is emitted once.
+// Lives on the thread of one of the run's lanes; finished() is emitted once.
 class DownloadJob : public QObject
 {
     Q_OBJECT

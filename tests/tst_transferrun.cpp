@@ -156,7 +156,7 @@ private slots:
         QTest::addColumn<int>("parallel");
         QTest::newRow("one") << 1;
         QTest::newRow("three") << 3;
-        QTest::newRow("eight, over two network managers") << 8;
+        QTest::newRow("eight, over four lanes") << 8;
     }
 
     void startsInOrderWithUpToNInFlight()
