@@ -138,8 +138,11 @@ CONF
     sleep 0.3
 }
 
-seconds() { python3 -c 'import time; print("%.3f" % time.time())'; }
-elapsed() { python3 -c "print('%.3f' % ($(seconds) - $1))"; }
+# The shell's own clock: a python3 started for each reading would add its start-up, a good part
+# of a tenth of a second on a busy machine, to every figure measured here.
+export LC_ALL=C
+seconds() { echo "$EPOCHREALTIME"; }
+elapsed() { local end=$EPOCHREALTIME; python3 -c "print('%.3f' % ($end - $1))"; }
 ratio() { python3 -c "print('%.2f' % ($1 / $2))"; }
 
 program() { # base target downloads -> prints key=value
