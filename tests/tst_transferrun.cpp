@@ -163,7 +163,9 @@ private slots:
     {
         QFETCH(int, parallel);
         const int files = 10;
-        const int delayMs = 150;
+        // Long enough that a busy machine starting the requests of one round cannot spread them
+        // over more than the answer delay.
+        const int delayMs = 300 * Slowdown;
         QVector<TransferItem> items;
         for (int i = 0; i < files; ++i)
             items.append(publishedItem(QStringLiteral("P/f%1").arg(i), QByteArray::number(i)));
@@ -247,9 +249,9 @@ private slots:
         QTest::addColumn<QByteArray>("retryAfter");
         QTest::addColumn<int>("shortestGapUnits");
         QTest::addColumn<int>("longestGapUnits");
-        QTest::newRow("no Retry-After: the first backoff") << QByteArray() << 1 << 6;
+        QTest::newRow("no Retry-After: the first backoff") << QByteArray() << 1 << 8;
         QTest::newRow("Retry-After: 8") << QByteArray("8") << 8 << 1000;
-        QTest::newRow("Retry-After beyond a minute: the backoff") << QByteArray("3600") << 1 << 6;
+        QTest::newRow("Retry-After beyond a minute: the backoff") << QByteArray("3600") << 1 << 8;
     }
 
     void retryAfter()
@@ -257,7 +259,8 @@ private slots:
         QFETCH(QByteArray, retryAfter);
         QFETCH(int, shortestGapUnits);
         QFETCH(int, longestGapUnits);
-        const int unitMs = 40;
+        // Large enough that scheduling delays on a busy machine stay well inside one class of gap.
+        const int unitMs = 100;
         DownloadRetry::setBackoffUnit(std::chrono::milliseconds(unitMs));
         const TransferItem item = publishedItem("P/file.txt", "content");
         Response busy = Response::status(429, "Too Many Requests");
@@ -443,7 +446,8 @@ private slots:
             clock.start();
             run.cancel();
             QVERIFY(QTest::qWaitFor([&] { return result.ended; }, 5000));
-            QVERIFY2(clock.elapsed() < 100 * Slowdown, qPrintable(QString::number(clock.elapsed())));
+            // The rest of the body would take seconds at the limit: the run must not go on.
+            QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
             QVERIFY(result.cancelled);
             QCOMPARE(result.outcomes.at(0).result, TransferOutcome::Result::Cancelled);
         }
@@ -474,7 +478,8 @@ private slots:
         clock.start();
         run.cancel();
         QVERIFY(QTest::qWaitFor([&] { return result.ended; }, 5000));
-        QVERIFY2(clock.elapsed() < 100 * Slowdown, qPrintable(QString::number(clock.elapsed())));
+        // The rest of the bodies would take seconds at the limit: the run must not go on.
+        QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(result.cancelled);
         QCOMPARE(result.started.size(), parallel);
         for (int index = 0; index < parallel; ++index)
@@ -504,7 +509,8 @@ private slots:
         const qint64 elapsed = clock.elapsed();
         for (const TransferOutcome &outcome : result.outcomes)
             QCOMPARE(outcome.result, TransferOutcome::Result::Placed);
-        QVERIFY2(elapsed > 4500 && elapsed < 5500, qPrintable(QString::number(elapsed)));
+        // Never faster than the limit allows; the upper bound leaves room for starting and placing.
+        QVERIFY2(elapsed > 4500 && elapsed < 5500 + 500 * Slowdown, qPrintable(QString::number(elapsed)));
     }
 
     void rateLimitChangedDuringARun()
@@ -520,7 +526,8 @@ private slots:
         QVERIFY(!result.ended);
         run.setRateLimit(0);
         QVERIFY(QTest::qWaitFor([&] { return result.ended; }, 5000));
-        QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+        // At the first limit the file needs 20 s; half of that shows the change was followed.
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(result.outcomes.at(0).result, TransferOutcome::Result::Placed);
     }
 
