@@ -14,7 +14,7 @@ namespace {
 // A folder that does not exist, so that the path guard never finds anything on disk.
 const QString Root = QStringLiteral("/nonexistent-fuzz-root/CSL");
 
-void checkRecord(const BaseSteps::PackageEntry &record)
+void checkRecord(const PackageEntry &record)
 {
     require(record.fields.size() >= 2);
     require(record.state == PackageCode::NotExamined);
@@ -25,7 +25,7 @@ void checkRecord(const BaseSteps::PackageEntry &record)
 
 // The clean-up joins the trimmed path to the target folder and removes it only when it stays
 // strictly inside and reaches it through no symbolic link.
-void checkRemovalPath(const BaseSteps::PackageEntry &record)
+void checkRemovalPath(const PackageEntry &record)
 {
     const QString relative = record.fields.value(1).trimmed();
     if (relative.isEmpty())
@@ -48,9 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes = inputBytes(data, size);
     QBuffer deleteIndex;
     openForReading(deleteIndex, bytes);
-    const QVector<BaseSteps::PackageEntry> records = IndexFile::readDeleteEntries(deleteIndex);
+    const QVector<PackageEntry> records = IndexFile::readDeleteEntries(deleteIndex);
     require(records.size() <= bytes.count('\n') + 1);
-    for (const BaseSteps::PackageEntry &record : records) {
+    for (const PackageEntry &record : records) {
         checkRecord(record);
         checkRemovalPath(record);
     }
