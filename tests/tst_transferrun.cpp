@@ -278,7 +278,8 @@ private slots:
         QVERIFY(result.ended);
         QCOMPARE(result.outcomes.at(0).result, TransferOutcome::Result::Placed);
         QCOMPARE(arrivals.size(), 2);
-        QVERIFY2(arrivals.at(1) >= shortestGapUnits * unitMs, qPrintable(QString::number(arrivals.at(1))));
+        // Qt's coarse timers may fire up to 5 % early.
+        QVERIFY2(arrivals.at(1) >= shortestGapUnits * unitMs * 95 / 100, qPrintable(QString::number(arrivals.at(1))));
         QVERIFY2(arrivals.at(1) < longestGapUnits * unitMs, qPrintable(QString::number(arrivals.at(1))));
     }
 
