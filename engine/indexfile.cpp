@@ -3,6 +3,8 @@
 #include "indexline.h"
 #include "packagecode.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QIODevice>
 
 namespace {
@@ -111,4 +113,27 @@ IndexFile::Format IndexFile::readCollection(QIODevice &device, Collection *colle
         }
     }
     return Format::Valid;
+}
+
+IndexFile::LocalCopies IndexFile::readLocalCopies(const QString &deleteIndexPath, const QString &indexPath)
+{
+    // The lines are the index run's own, whichever program reads the copies.
+    LocalCopies copies;
+    QFile deleteIndex(deleteIndexPath);
+    if (!deleteIndex.open(QIODevice::ReadOnly)) {
+        copies.problem = QCoreApplication::translate("IndexStep", "Error: %1").arg(deleteIndex.errorString());
+        return copies;
+    }
+    copies.deleteEntries = readDeleteEntries(deleteIndex);
+    QFile index(indexPath);
+    if (!index.open(QIODevice::ReadOnly))
+        copies.problem = QCoreApplication::translate("IndexStep", "Error: %1").arg(index.errorString());
+    else if (index.size() < 1)
+        copies.problem = QCoreApplication::translate("IndexStep", "Error: The index file has zero size!");
+    return copies;
+}
+
+QString IndexFile::wrongFormatLine()
+{
+    return QCoreApplication::translate("IndexStep", "Error: The index file has wrong format!");
 }

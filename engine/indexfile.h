@@ -18,6 +18,18 @@ QVector<PackageEntry> readDeleteEntries(QIODevice &device);
 
 enum class Format { Valid, WrongFirstLine };
 
+// What the two local copies give before the installed files are checked: the delete entries,
+// or the line that tells why the run cannot go on (empty when both copies are usable).
+struct LocalCopies
+{
+    QVector<PackageEntry> deleteEntries;
+    QString problem;
+};
+LocalCopies readLocalCopies(const QString &deleteIndexPath, const QString &indexPath);
+
+// The line for an index file whose first line is not a header.
+QString wrongFormatLine();
+
 // Calls `onPackage` with the fields of every package line (kind "11", six fields or more), split
 // with the line terminator still attached; when it is called, the device stands right after that
 // line. The first line of the file must begin with "0".

@@ -9,7 +9,6 @@
 #include "ui_mainwindow.h"
 
 #include <QDir>
-#include <QFile>
 #include <QPushButton>
 #include <QNetworkReply>
 #include <QSettings>
@@ -215,35 +214,15 @@ void IndexStep::EndIndex(int success)
     emit cancelAll();
 }
 
-bool IndexStep::readDeleteIndex()
-{
-    QFile file(getIndexForDelFilePath());
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetMessage(tr("Error: %1").arg(file.errorString()));
-        return false;
-    }
-    deleteEntries = IndexFile::readDeleteEntries(file);
-    return true;
-}
-
 void IndexStep::ParseIndexFiles()
 {
-    if (!readDeleteIndex()) {
+    IndexFile::LocalCopies copies = IndexFile::readLocalCopies(getIndexForDelFilePath(), getIndexFilePath());
+    deleteEntries = std::move(copies.deleteEntries);
+    if (!copies.problem.isEmpty()) {
+        SetMessage(copies.problem);
         EndIndex(0);
         return;
     }
-    QFile file(getIndexFilePath());
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetMessage(tr("Error: %1").arg(file.errorString()));
-        EndIndex(0);
-        return;
-    }
-    if (file.size() < 1) {
-        SetMessage(tr("Error: The index file has zero size!"));
-        EndIndex(0);
-        return;
-    }
-    file.close();
     ui->tableWidget->clearContents();
     ui->tableWidget->setRowCount(0);
     CollectionCheck::Options options;
@@ -274,7 +253,7 @@ void IndexStep::checkFinished()
     progressTimer.stop();
     CollectionCheck::Outcome outcome = check->takeOutcome();
     if (outcome.format == IndexFile::Format::WrongFirstLine) {
-        SetMessage(tr("Error: The index file has wrong format!"));
+        SetMessage(IndexFile::wrongFormatLine());
         EndIndex(0);
         return;
     }

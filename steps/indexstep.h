@@ -52,7 +52,6 @@ private:
     void copyNotWritten(const QString &path, const QString &reason);
     void copyTooLarge(const QUrl &url, qint64 limit);
     void ParseIndexFiles();
-    bool readDeleteIndex();
     void checkFinished();
     void showCheckProgress();
     void showNextRows();

@@ -3,7 +3,6 @@
 #include "indexfile.h"
 #include "requestpolicy.h"
 
-#include <QFile>
 #include <QNetworkReply>
 #include <QUrl>
 
@@ -66,8 +65,12 @@ void CollectionSurvey::copyTooLarge(const QUrl &url, qint64 limit)
 void CollectionSurvey::checkCollection()
 {
     emit indexesDownloaded();
-    if (!readDeleteIndex() || !indexCopyReadable())
+    IndexFile::LocalCopies copies = IndexFile::readLocalCopies(request.deleteIndexPath, request.indexPath);
+    result.deleteEntries = std::move(copies.deleteEntries);
+    if (!copies.problem.isEmpty()) {
+        fail({copies.problem});
         return;
+    }
     CollectionCheck::Options options;
     options.indexPath = request.indexPath;
     options.targetFolder = request.targetFolder;
@@ -76,36 +79,11 @@ void CollectionSurvey::checkCollection()
     check.start(options);
 }
 
-bool CollectionSurvey::readDeleteIndex()
-{
-    QFile file(request.deleteIndexPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail({QStringLiteral("Error: %1").arg(file.errorString())});
-        return false;
-    }
-    result.deleteEntries = IndexFile::readDeleteEntries(file);
-    return true;
-}
-
-bool CollectionSurvey::indexCopyReadable()
-{
-    QFile file(request.indexPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail({QStringLiteral("Error: %1").arg(file.errorString())});
-        return false;
-    }
-    if (file.size() < 1) {
-        fail({QStringLiteral("Error: The index file has zero size!")});
-        return false;
-    }
-    return true;
-}
-
 void CollectionSurvey::collectionChecked()
 {
     result.check = check.takeOutcome();
     if (result.check.format == IndexFile::Format::WrongFirstLine) {
-        fail({QStringLiteral("Error: The index file has wrong format!")});
+        fail({IndexFile::wrongFormatLine()});
         return;
     }
     result.usable = true;

@@ -56,8 +56,6 @@ private:
     void copyNotWritten(const QString &path, const QString &reason);
     void copyTooLarge(const QUrl &url, qint64 limit);
     void checkCollection();
-    bool readDeleteIndex();
-    bool indexCopyReadable();
     void collectionChecked();
     void fail(const QStringList &problems);
 
