@@ -1,5 +1,6 @@
 #include "requestpolicy.h"
 
+#include "directhttpmanager.h"
 #include "proxyauthenticator.h"
 #include "proxyfactory.h"
 #include "transferwatchdog.h"
@@ -94,18 +95,28 @@ QString proxyLine(const QNetworkReply *reply)
         : reply->errorString();
     return translated("Error: The proxy <%1> could not be used: %2.").arg(ProxyAuthenticator::nameOf(proxy), reason);
 }
-} // namespace
 
-QNetworkAccessManager *RequestPolicy::makeManager(QObject *parent)
+
+QNetworkAccessManager *setUp(QNetworkAccessManager *manager)
 {
     useSystemProxies();
-    auto *manager = new QNetworkAccessManager(parent);
     // Direct connections: both handlers must have done their work before the signal returns,
     // the credentials to be used at all and the errors to be there when the reply finishes.
     QObject::connect(manager, &QNetworkAccessManager::sslErrors, manager, &keepTlsErrors, Qt::DirectConnection);
     QObject::connect(manager, &QNetworkAccessManager::proxyAuthenticationRequired, manager,
                      &ProxyAuthenticator::authenticate, Qt::DirectConnection);
     return manager;
+}
+} // namespace
+
+QNetworkAccessManager *RequestPolicy::makeManager(QObject *parent)
+{
+    return setUp(new QNetworkAccessManager(parent));
+}
+
+QNetworkAccessManager *RequestPolicy::makeTransferManager(QObject *parent)
+{
+    return setUp(new DirectHttpManager(parent));
 }
 
 QNetworkRequest RequestPolicy::prepare(const QUrl &url)

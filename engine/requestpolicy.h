@@ -20,6 +20,9 @@ namespace RequestPolicy {
 // configuration is used, a proxy that asks for credentials gets them from the provider below,
 // and the TLS errors of a reply are kept for failureLines().
 QNetworkAccessManager *makeManager(QObject *parent = nullptr);
+// The same, for the downloads of an update: plain-HTTP requests of direct connections are
+// answered on the manager's own thread and connections (see DirectHttpManager), the rest by Qt.
+QNetworkAccessManager *makeTransferManager(QObject *parent = nullptr);
 
 // A GET request for `url`: follows redirects that are no less safe than the original request and
 // is given up when no data arrives for the transfer timeout (see watch()).

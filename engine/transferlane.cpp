@@ -12,7 +12,7 @@ constexpr int RatePumpIntervalMs = 10;
 } // namespace
 
 TransferLane::TransferLane(TransferWorker &worker, TransferContext &context, QObject *parent)
-    : QObject(parent), worker(worker), context(context), manager(RequestPolicy::makeManager(this)),
+    : QObject(parent), worker(worker), context(context), manager(RequestPolicy::makeTransferManager(this)),
       rateTimer(new QTimer(this))
 {
     // Children, so that they move to the lane's thread with it.
