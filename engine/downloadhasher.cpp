@@ -24,9 +24,18 @@ void DownloadHasher::run()
 {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-        changed.wait(lock, [this] { return stopping || !queue.empty(); });
+        changed.wait(lock, [this] { return stopping || !queue.empty() || whenDone; });
         if (stopping)
             return;
+        if (queue.empty()) {
+            const std::function<void(const QString &)> ready = std::move(whenDone);
+            whenDone = nullptr;
+            const QString md5 = digest.hexDigest();
+            lock.unlock();
+            ready(md5);
+            lock.lock();
+            continue;
+        }
         const QByteArray data = queue.front();
         queue.pop_front();
         busy = true;
@@ -51,6 +60,7 @@ void DownloadHasher::restart()
         for (const QByteArray &data : queue)
             queuedBytes -= data.size();
         queue.clear();
+        whenDone = nullptr;
         drain(lock);
     }
     digest.reset();
@@ -71,11 +81,15 @@ void DownloadHasher::add(const QByteArray &data)
     changed.notify_all();
 }
 
-QString DownloadHasher::finish()
+void DownloadHasher::finishThen(std::function<void(const QString &)> ready)
 {
-    if (threaded) {
-        std::unique_lock<std::mutex> lock(mutex);
-        drain(lock);
+    if (!threaded) {
+        ready(digest.hexDigest());
+        return;
     }
-    return digest.hexDigest();
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        whenDone = std::move(ready);
+    }
+    changed.notify_all();
 }

@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -29,8 +30,10 @@ public:
     void restart();
     // Waits while the queue is full.
     void add(const QByteArray &data);
-    // Lower-case hexadecimal MD5 of everything added since restart(); empty on failure.
-    QString finish();
+    // Hands the lower-case hexadecimal MD5 of everything added since restart() to `ready`: at
+    // once for a hasher without a thread, else from its thread once the queue is hashed, so the
+    // caller goes on meanwhile. Nothing more may be added until restart().
+    void finishThen(std::function<void(const QString &md5)> ready);
 
 private:
     void run();
@@ -43,6 +46,7 @@ private:
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<QByteArray> queue;
+    std::function<void(const QString &)> whenDone;
     qint64 queuedBytes = 0;
     bool busy = false;
     bool stopping = false;

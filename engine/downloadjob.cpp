@@ -296,7 +296,7 @@ void DownloadJob::complete()
         handleFailedReply(finishedReply);
         return;
     }
-    verifyAndPlace();
+    checkBody();
 }
 
 void DownloadJob::handleFailedReply(QNetworkReply *finishedReply)
@@ -337,13 +337,24 @@ void DownloadJob::retryLater(std::chrono::milliseconds delay)
     retryTimer.start(int(delay.count()));
 }
 
-void DownloadJob::verifyAndPlace()
+// The next download may start while the last of a large body is still being hashed: the
+// checksum arrives from the hashing thread, and checking goes on from there.
+void DownloadJob::checkBody()
 {
     if (!file.flush()) {
         fail({writeErrorLine(file.errorString())}, file.errorString());
         return;
     }
-    const QString md5 = hasher.finish();
+    emit bodyReceived();
+    hasher.finishThen([this](const QString &md5) {
+        QMetaObject::invokeMethod(this, [this, md5] { verify(md5); }, Qt::QueuedConnection);
+    });
+}
+
+void DownloadJob::verify(const QString &md5)
+{
+    if (done || cancelled)
+        return;
     QString mismatch;
     if (item.listedSize >= 0 && received != item.listedSize) {
         mismatch = translated("Error: The downloaded file <%1> has %2 bytes, the index lists %3.")
@@ -359,6 +370,7 @@ void DownloadJob::verifyAndPlace()
     }
     if (mismatchRetries < DownloadRetry::MismatchRetries) {
         ++mismatchRetries;
+        emit downloadingAgain();
         startOver();
         return;
     }

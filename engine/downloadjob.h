@@ -40,6 +40,10 @@ public:
     void pump();
 
 signals:
+    // The body is all there; checking and placing it follows, and its end comes with finished().
+    void bodyReceived();
+    // Checking found the body wrong: it is fetched once more.
+    void downloadingAgain();
     void finished(const TransferOutcome &outcome);
 
 private:
@@ -55,7 +59,8 @@ private:
     void countProgress();
     void complete();
     void handleFailedReply(QNetworkReply *finishedReply);
-    void verifyAndPlace();
+    void checkBody();
+    void verify(const QString &md5);
     void place(const QString &md5);
     // Clears the way and renames the partial file over the target; the failure's line and
     // reason, or nothing when placed.

@@ -32,7 +32,7 @@ void TransferLane::run(int index, const TransferItem &item, const QString &stem)
         TransferOutcome outcome;
         outcome.index = index;
         outcome.result = TransferOutcome::Result::Cancelled;
-        worker.jobFinished(this, stem, outcome);
+        worker.jobFinished(this, stem, outcome, true);
         return;
     }
     auto *job = new DownloadJob(index, item, stem, manager, context, this);
@@ -42,6 +42,15 @@ void TransferLane::run(int index, const TransferItem &item, const QString &stem)
     connect(job, &DownloadJob::finished, this, [this, job, stem](const TransferOutcome &outcome) {
         jobFinished(job, stem, outcome);
     }, Qt::QueuedConnection);
+    downloading.insert(job);
+    connect(job, &DownloadJob::bodyReceived, this, [this, job] {
+        downloading.remove(job);
+        worker.downloadEnded();
+    });
+    connect(job, &DownloadJob::downloadingAgain, this, [this, job] {
+        downloading.insert(job);
+        worker.downloadResumed();
+    });
     if (!rateTimer->isActive())
         rateTimer->start();
     job->start();
@@ -57,10 +66,11 @@ void TransferLane::cancelAll()
 void TransferLane::jobFinished(DownloadJob *job, const QString &stem, const TransferOutcome &outcome)
 {
     active.remove(job);
+    const bool wasDownloading = downloading.remove(job);
     job->deleteLater();
     if (active.isEmpty())
         rateTimer->stop();
-    worker.jobFinished(this, stem, outcome);
+    worker.jobFinished(this, stem, outcome, wasDownloading);
 }
 
 // Also when there is no limit (any more): a download held back before the limit was lifted has

@@ -36,5 +36,7 @@ private:
     TransferContext &context;
     QNetworkAccessManager *manager;
     QSet<DownloadJob *> active;
+    // Those of them whose body is still on its way.
+    QSet<DownloadJob *> downloading;
     QTimer *rateTimer;
 };

@@ -136,7 +136,8 @@ QString TransferWorker::stemFor(const TransferItem &item)
 
 void TransferWorker::fillSlots()
 {
-    while (!counters.cancelled && !closing && active < parallel && next < items.size()) {
+    while (!counters.cancelled && !closing && downloading < parallel && active < 2 * parallel
+           && next < items.size()) {
         const int index = next++;
         const TransferItem &item = items.at(index);
         if (refuseBeforeStart(index, item))
@@ -144,6 +145,7 @@ void TransferWorker::fillSlots()
         TransferLane *lane = leastBusyLane();
         const QString stem = stemFor(item);
         ++active;
+        ++downloading;
         ++activePerLane[lane];
         emit fileStarted(index);
         // Queued also to the lane this runs on: the file starts after the current event.
@@ -152,17 +154,34 @@ void TransferWorker::fillSlots()
     }
 }
 
-void TransferWorker::jobFinished(TransferLane *lane, const QString &stem, const TransferOutcome &outcome)
+void TransferWorker::jobFinished(TransferLane *lane, const QString &stem, const TransferOutcome &outcome,
+                                 bool wasDownloading)
 {
     const std::lock_guard<std::mutex> lock(mutex);
     if (closing)
         return;
     --active;
+    if (wasDownloading)
+        --downloading;
     --activePerLane[lane];
     stemsInUse.remove(stem);
     emit fileFinished(outcome);
     fillSlots();
     endIfDone();
+}
+
+void TransferWorker::downloadEnded()
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    --downloading;
+    if (!closing)
+        fillSlots();
+}
+
+void TransferWorker::downloadResumed()
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    ++downloading;
 }
 
 void TransferWorker::endIfDone()

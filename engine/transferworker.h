@@ -35,8 +35,14 @@ public:
                const QVector<TransferItem> &items);
     void cancel();
 
-    // From a lane, on its thread: one of its files has ended.
-    void jobFinished(TransferLane *lane, const QString &stem, const TransferOutcome &outcome);
+    // From a lane, on its thread: one of its files has ended, `wasDownloading` when its body
+    // had not all arrived.
+    void jobFinished(TransferLane *lane, const QString &stem, const TransferOutcome &outcome,
+                     bool wasDownloading);
+    // From a lane: a body has all arrived and is being checked, which frees its download for
+    // the next file; or a checked one is fetched again.
+    void downloadEnded();
+    void downloadResumed();
 
 signals:
     void fileStarted(int index);
@@ -59,7 +65,10 @@ private:
     QVector<TransferItem> items;
     int next = 0;
     int parallel = 1;
+    // Files started and not ended, and those of them still downloading: up to `parallel`
+    // download, and as many more may be checked and placed meanwhile.
     int active = 0;
+    int downloading = 0;
     std::vector<std::unique_ptr<QThread>> threads;
     QVector<TransferLane *> lanes;
     QHash<TransferLane *, int> activePerLane;
