@@ -88,7 +88,7 @@ void DownloadJob::start()
     if (!resumed)
         resetBody();
     sendRequest();
-    // Made while the server answers: creating a file is the slowest step of a small download.
+    // A large body's file is made while the server answers.
     if (!resumed)
         openPartial();
 }
@@ -132,6 +132,9 @@ void DownloadJob::resetBody()
 void DownloadJob::openPartial()
 {
     file.close();
+    // A small body is written in one go when it is placed.
+    if (inMemory)
+        return;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         fail({writeErrorLine(file.errorString())}, file.errorString());
 }
@@ -242,8 +245,9 @@ void DownloadJob::store(const QByteArray &data)
         writeError = file.errorString();
         reply->abort();
         return;
+    } else {
+        hasher.add(data);
     }
-    hasher.add(data);
     received += data.size();
     context.counters->bytesReceived += data.size();
     countProgress();
@@ -341,11 +345,15 @@ void DownloadJob::retryLater(std::chrono::milliseconds delay)
 // checksum arrives from the hashing thread, and checking goes on from there.
 void DownloadJob::checkBody()
 {
-    if (!file.flush()) {
+    if (!inMemory && !file.flush()) {
         fail({writeErrorLine(file.errorString())}, file.errorString());
         return;
     }
     emit bodyReceived();
+    // Hashed here rather than as it arrived, so that the lane receiving the next file does not
+    // wait for it.
+    if (inMemory)
+        hasher.add(body);
     hasher.finishThen([this](const QString &md5) {
         QMetaObject::invokeMethod(this, [this, md5] { verify(md5); }, Qt::QueuedConnection);
     });
@@ -380,7 +388,9 @@ void DownloadJob::verify(const QString &md5)
 void DownloadJob::place(const QString &md5)
 {
     // A small body goes to disk in one write.
-    if (inMemory && (file.write(body) != body.size() || !file.flush())) {
+    if (inMemory
+        && (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(body) != body.size()
+            || !file.flush())) {
         fail({writeErrorLine(file.errorString())}, file.errorString());
         return;
     }

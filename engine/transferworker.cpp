@@ -46,7 +46,8 @@ void TransferWorker::start(const QString &targetFolder, int parallelDownloads, c
     context.partials = PartialFolder(targetFolder);
     items = list;
     parallel = qBound(1, parallelDownloads, 16);
-    makeLanes((parallel + DownloadsPerLane - 1) / DownloadsPerLane);
+    // Never fewer than two: one lane checks and places a file while the other receives the next.
+    makeLanes(qMax(2, (parallel + DownloadsPerLane - 1) / DownloadsPerLane));
     // The first files start on a lane, so that no file work and no signal of this object ever
     // happens on the caller's thread.
     QMetaObject::invokeMethod(lanes.constFirst(), [this] { begin(); }, Qt::QueuedConnection);
