@@ -30,6 +30,41 @@ QString relativeRemainder(const QString &folder, const QString &path)
     return cleanPath.mid(prefix.length());
 }
 
+PathGuard::FolderKind kindOf(const QString &path)
+{
+    const QFileInfo info(path);
+    // A dangling link does not "exist", so the link test has to come first.
+    if (info.isSymLink())
+        return PathGuard::FolderKind::Link;
+    return info.exists() ? PathGuard::FolderKind::Plain : PathGuard::FolderKind::Missing;
+}
+
+// Whether a folder between `folder` and the last component of `remainder` is a link.
+bool throughLinkBelow(const QString &folder, const QString &remainder, PathGuard::FolderKinds *seen)
+{
+    if (remainder.isEmpty())
+        return false;
+    QStringList components = remainder.split(QLatin1Char('/'));
+    components.removeLast();
+    // Walked from `folder` as given, so that each step names the same place as the path that
+    // containedPath hands out, even when the folder's own spelling goes through a link.
+    QString current = folder;
+    for (const QString &component : qAsConst(components)) {
+        current = withTrailingSlash(current) + component;
+        PathGuard::FolderKind kind;
+        if (seen && seen->contains(current)) {
+            kind = seen->value(current);
+        } else {
+            kind = kindOf(current);
+            if (seen)
+                seen->insert(current, kind);
+        }
+        if (kind != PathGuard::FolderKind::Plain)
+            return kind == PathGuard::FolderKind::Link;
+    }
+    return false;
+}
+
 } // namespace
 
 namespace PathGuard {
@@ -41,31 +76,18 @@ bool isStrictlyInside(const QString &folder, const QString &path)
 
 bool passesThroughSymlink(const QString &folder, const QString &path)
 {
-    const QString remainder = relativeRemainder(folder, path);
-    if (remainder.isEmpty())
-        return false;
-    QStringList components = remainder.split(QLatin1Char('/'));
-    components.removeLast();
-    // Walked from `folder` as given, so that each step names the same place as the path that
-    // containedPath hands out, even when the folder's own spelling goes through a link.
-    QString current = folder;
-    for (const QString &component : components) {
-        current = withTrailingSlash(current) + component;
-        const QFileInfo info(current);
-        // A dangling link does not "exist", so the link test has to come first.
-        if (info.isSymLink())
-            return true;
-        if (!info.exists())
-            return false;
-    }
-    return false;
+    return throughLinkBelow(folder, relativeRemainder(folder, path), nullptr);
 }
 
 QString containedPath(const QString &folder, const QString &relative)
 {
-    const QString joined = withTrailingSlash(folder) + relative;
-    const QString remainder = relativeRemainder(folder, joined);
-    if (remainder.isEmpty() || passesThroughSymlink(folder, joined))
+    return containedPath(folder, relative, nullptr);
+}
+
+QString containedPath(const QString &folder, const QString &relative, FolderKinds *seen)
+{
+    const QString remainder = relativeRemainder(folder, withTrailingSlash(folder) + relative);
+    if (remainder.isEmpty() || throughLinkBelow(folder, remainder, seen))
         return QString();
     // The cleaned remainder is handed out, not `relative` as given: the system resolves ".."
     // after following links, so "link/../x" could land outside although it reads as inside.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 // Whether paths taken from a server stay inside a folder of ours.
@@ -16,5 +17,11 @@ bool passesThroughSymlink(const QString &folder, const QString &path);
 // `folder` + "/" + `relative` when that stays strictly inside `folder` and passes through no
 // symbolic link below it; otherwise an empty string.
 QString containedPath(const QString &folder, const QString &relative);
+
+// What the folders on the way turned out to be, by path, for many paths below one folder that
+// are looked at in one go: each folder is then asked about once.
+enum class FolderKind { Plain, Link, Missing };
+using FolderKinds = QHash<QString, FolderKind>;
+QString containedPath(const QString &folder, const QString &relative, FolderKinds *seen);
 
 } // namespace PathGuard

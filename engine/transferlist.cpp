@@ -34,9 +34,9 @@ QString folderOf(const TransferItem &item, const QString &targetFolder)
 
 // Fills in the target path; a path that may not be written gets the refusal as well, with the
 // path as it would have been.
-void placeIn(TransferItem &item, const QString &targetFolder)
+void placeIn(TransferItem &item, const QString &targetFolder, PathGuard::FolderKinds &seen)
 {
-    const QString contained = PathGuard::containedPath(folderOf(item, targetFolder), item.relativePath);
+    const QString contained = PathGuard::containedPath(folderOf(item, targetFolder), item.relativePath, &seen);
     item.targetPath = contained.isEmpty() ? targetFolder + QLatin1Char('/') + item.relativePath : contained;
     // The partial folder is the update's own: nothing from the index is placed in it.
     const bool intoPartialFolder = !item.pluginDataFile && PartialFolder::contains(item.relativePath);
@@ -49,13 +49,13 @@ void placeIn(TransferItem &item, const QString &targetFolder)
 }
 
 TransferItem itemFor(const QString &relativePath, bool pluginDataFile, const QString &targetFolder,
-                     const QString &serverUrl)
+                     const QString &serverUrl, PathGuard::FolderKinds &seen)
 {
     TransferItem item;
     item.relativePath = relativePath;
     item.url = QUrl(serverUrl + relativePath, QUrl::TolerantMode);
     item.pluginDataFile = pluginDataFile;
-    placeIn(item, targetFolder);
+    placeIn(item, targetFolder, seen);
     return item;
 }
 
@@ -66,13 +66,14 @@ QVector<TransferItem> TransferList::build(const QVector<PackageEntry> &entries,
                                           const QString &serverUrl)
 {
     QVector<TransferItem> items;
+    PathGuard::FolderKinds seen;
     if (inPluginFolder(targetFolder))
         for (const char *name : PluginDataFiles)
-            items.append(itemFor(QString::fromLatin1(name), true, targetFolder, serverUrl));
+            items.append(itemFor(QString::fromLatin1(name), true, targetFolder, serverUrl, seen));
     for (const PackageEntry &entry : entries) {
         if (!chosenPackages.contains(entry.id) || !toBeFetched(entry))
             continue;
-        TransferItem item = itemFor(entry.fields.value(1), false, targetFolder, serverUrl);
+        TransferItem item = itemFor(entry.fields.value(1), false, targetFolder, serverUrl, seen);
         item.listedSize = IndexLine::sizeOf(entry.fields.value(2));
         item.listedMd5 = entry.fields.value(3);
         items.append(item);

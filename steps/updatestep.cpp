@@ -17,6 +17,8 @@
 #include <QSettings>
 #include <QTableWidget>
 
+#include <thread>
+
 namespace {
 
 const int ShowIntervalMs = 100;
@@ -36,6 +38,7 @@ UpdateStep::UpdateStep(QWidget *parent, Ui::MainWindow *ui) : BaseSteps(parent, 
 
 UpdateStep::~UpdateStep()
 {
+    joinPreparation();
     delete transfers;
 }
 
@@ -50,14 +53,38 @@ void UpdateStep::StartUpdate(QVector<PackageEntry> candidates, IndexStep *indexS
     deleteList.clear();
     this->indexStep = indexStep;
     deleteList = indexStep->deleteEntriesList();
-    plan = cleanupPlanFor(candidates);
     removedCount = 0;
     failedCount = 0;
     failures.clear();
     pendingLines.clear();
-    queued = TransferList::build(candidates, selectedPackages(), targetFolder, serverUrl);
     InitProgBar(0, 1, 0, 1);
     running = true;
+    prepareTransfers(candidates);
+}
+
+void UpdateStep::prepareTransfers(const QVector<PackageEntry> &candidates)
+{
+    joinPreparation();
+    const int run = ++runNumber;
+    preparation = std::thread([this, run, candidates, packages = selectedPackages(), folder = targetFolder,
+                               server = serverUrl, deletes = deleteList] {
+        const CleanupPlan preparedPlan(folder, TransferList::relativePaths(deletes),
+                                       TransferList::relativePaths(candidates));
+        const QVector<TransferItem> items = TransferList::build(candidates, packages, folder, server);
+        // Dropped unseen if this object goes first; its destructor waits for this thread.
+        QMetaObject::invokeMethod(this, [this, run, preparedPlan, items] {
+            transfersPrepared(run, preparedPlan, items);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void UpdateStep::transfersPrepared(int run, const CleanupPlan &preparedPlan, const QVector<TransferItem> &items)
+{
+    joinPreparation();
+    if (run != runNumber || !running)
+        return;
+    plan = preparedPlan;
+    queued = items;
     if (queued.isEmpty()) {
         EndUpdate();
         return;
@@ -65,10 +92,10 @@ void UpdateStep::StartUpdate(QVector<PackageEntry> candidates, IndexStep *indexS
     startTransfers();
 }
 
-CleanupPlan UpdateStep::cleanupPlanFor(const QVector<PackageEntry> &candidates) const
+void UpdateStep::joinPreparation()
 {
-    return CleanupPlan(targetFolder, TransferList::relativePaths(deleteList),
-                       TransferList::relativePaths(candidates));
+    if (preparation.joinable())
+        preparation.join();
 }
 
 // One pass over the table: a collection of thousands of packages must not cost rows times files.

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <thread>
+
 class IndexStep;
 class TransferRun;
 struct TransferItem;
@@ -40,7 +42,11 @@ private slots:
 private:
     // The package numbers of the selected rows that have something to fetch.
     QSet<int> selectedPackages() const;
-    CleanupPlan cleanupPlanFor(const QVector<PackageEntry> &candidates) const;
+    // The download list and the clean-up plan are made on a thread of their own: over tens of
+    // thousands of files that takes long enough to freeze the window.
+    void prepareTransfers(const QVector<PackageEntry> &candidates);
+    void transfersPrepared(int run, const CleanupPlan &preparedPlan, const QVector<TransferItem> &items);
+    void joinPreparation();
     bool enoughFreeSpace();
     void startTransfers();
     void fileStarted(int index);
@@ -58,6 +64,9 @@ private:
     QVector<PackageEntry> deleteList;
 
     bool running = false;
+    // Counts runs, so that a list prepared for a cancelled run is dropped.
+    int runNumber = 0;
+    std::thread preparation;
     // What the delete index may remove, and what the index keeps.
     CleanupPlan plan;
     // The download list until the run takes it over.
