@@ -1,10 +1,9 @@
 #include "downloadjob.h"
 
-#include "indexline.h"
+#include "jobmailbox.h"
 #include "placingrules.h"
 #include "ratelimit.h"
 #include "requestpolicy.h"
-#include "statcache.h"
 #include "transfercontext.h"
 #include "transfercounters.h"
 
@@ -12,6 +11,7 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QThreadPool>
 
 namespace {
 // Bounds what a reply holds in memory; the rest waits in the socket until it is written out.
@@ -42,7 +42,7 @@ DownloadJob::DownloadJob(int index, const TransferItem &item, const QString &ste
                          QNetworkAccessManager *manager, TransferContext &context, QObject *parent)
     : QObject(parent), index(index), item(item), stem(stem), manager(manager), context(context),
       inMemory(item.listedSize >= 0 && item.listedSize <= InMemoryUpTo),
-      hasher(item.listedSize >= DownloadHasher::ThreadedFrom)
+      hasher(item.listedSize >= DownloadHasher::ThreadedFrom), mailbox(std::make_shared<JobMailbox>(this))
 {
     retryTimer.setSingleShot(true);
     connect(&retryTimer, &QTimer::timeout, this, &DownloadJob::sendRequest);
@@ -50,6 +50,7 @@ DownloadJob::DownloadJob(int index, const TransferItem &item, const QString &ste
 
 DownloadJob::~DownloadJob()
 {
+    mailbox->close();
     dropReply();
 }
 
@@ -71,7 +72,7 @@ qint64 DownloadJob::bodyLimit() const
 
 QString DownloadJob::writeErrorLine(const QString &reason) const
 {
-    return translated("Error: Cannot write file: <%1>; Reason: %2").arg(item.targetPath, reason);
+    return PlacingTask::writeErrorLine(item.targetPath, reason);
 }
 
 void DownloadJob::start()
@@ -341,94 +342,72 @@ void DownloadJob::retryLater(std::chrono::milliseconds delay)
     retryTimer.start(int(delay.count()));
 }
 
-// The next download may start while the last of a large body is still being hashed: the
-// checksum arrives from the hashing thread, and checking goes on from there.
+// The download's slot goes to the next file now; the body is checked and placed on the run's
+// pool, once the last of a large body has been hashed.
 void DownloadJob::checkBody()
 {
-    if (!inMemory && !file.flush()) {
-        fail({writeErrorLine(file.errorString())}, file.errorString());
-        return;
+    if (!inMemory) {
+        const bool flushed = file.flush();
+        const QString error = file.errorString();
+        file.close();
+        if (!flushed) {
+            fail({writeErrorLine(error)}, error);
+            return;
+        }
     }
     emit bodyReceived();
-    // Hashed here rather than as it arrived, so that the lane receiving the next file does not
-    // wait for it.
-    if (inMemory)
-        hasher.add(body);
-    hasher.finishThen([this](const QString &md5) {
-        QMetaObject::invokeMethod(this, [this, md5] { verify(md5); }, Qt::QueuedConnection);
+    PlacingTask task;
+    task.item = item;
+    task.stem = stem;
+    task.partialPath = file.fileName();
+    task.inMemory = inMemory;
+    task.body = body;
+    task.received = received;
+    if (inMemory) {
+        startPlacing(context, mailbox, task);
+        return;
+    }
+    hasher.finishThen([&context = context, box = mailbox, task](const QString &md5) mutable {
+        task.md5 = md5;
+        startPlacing(context, box, task);
     });
 }
 
-void DownloadJob::verify(const QString &md5)
+void DownloadJob::startPlacing(TransferContext &context, const std::shared_ptr<JobMailbox> &mailbox,
+                               const PlacingTask &task)
+{
+    context.placingPool->start([&context, mailbox, task] {
+        const PlacingTask::Result result = task.run(context);
+        mailbox->post([result](DownloadJob &job) { job.placingDone(result); });
+    });
+}
+
+void DownloadJob::placingDone(const PlacingTask::Result &result)
 {
     if (done || cancelled)
         return;
-    QString mismatch;
-    if (item.listedSize >= 0 && received != item.listedSize) {
-        mismatch = translated("Error: The downloaded file <%1> has %2 bytes, the index lists %3.")
-                       .arg(item.targetPath).arg(received).arg(item.listedSize);
-    } else if (!item.listedMd5.isEmpty() && item.listedMd5 != QLatin1String(IndexLine::ReserveChecksum)
-               && md5 != item.listedMd5) {
-        mismatch = translated("Error: The downloaded file <%1> does not match its checksum in the index.")
-                       .arg(item.targetPath);
-    }
-    if (mismatch.isEmpty()) {
-        place(md5);
-        return;
-    }
-    if (mismatchRetries < DownloadRetry::MismatchRetries) {
-        ++mismatchRetries;
-        emit downloadingAgain();
-        startOver();
-        return;
-    }
-    fail({mismatch}, translated("size or checksum differs from the index"));
-}
-
-void DownloadJob::place(const QString &md5)
-{
-    // A small body goes to disk in one write.
-    if (inMemory
-        && (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(body) != body.size()
-            || !file.flush())) {
-        fail({writeErrorLine(file.errorString())}, file.errorString());
-        return;
-    }
-    // No sync: the rename after a complete write is what keeps a kill from leaving a partial
-    // file at the package path, and a sync per file would cost seconds over thousands of files.
-    file.close();
     body.clear();
-    TransferOutcome outcome;
-    const QStringList failure = moveIntoPlace(&outcome.removedFiles);
-    if (!failure.isEmpty()) {
-        fail({failure.constFirst()}, failure.constLast());
+    switch (result.kind) {
+    case PlacingTask::Result::Kind::Placed: {
+        TransferOutcome outcome;
+        outcome.result = TransferOutcome::Result::Placed;
+        outcome.md5 = result.md5;
+        outcome.removedFiles = result.removedFiles;
+        emitOnce(outcome);
         return;
     }
-    // Only a resumable body has a validator beside it; the partial itself has been renamed.
-    if (!inMemory)
-        context.partials.forget(stem);
-    if (item.pluginDataFile)
-        PlacingRules::dropBackup(item.targetPath);
-    else
-        StatCache::recordPlaced(context.targetFolder, item.relativePath, md5);
-    outcome.result = TransferOutcome::Result::Placed;
-    outcome.md5 = md5;
-    emitOnce(outcome);
-}
-
-QStringList DownloadJob::moveIntoPlace(int *removedFiles)
-{
-    const std::lock_guard<std::mutex> lock(context.placing);
-    if (!item.pluginDataFile) {
-        const PlacingRules::Way way = PlacingRules::wayTo(context.cleanup, item.relativePath);
-        if (way.blocked || !PlacingRules::clearWay(way, removedFiles))
-            return {writeErrorLine(way.reason.isEmpty() ? translated("Something is in the way.") : way.reason),
-                    translated("something is in the way")};
+    case PlacingTask::Result::Kind::Mismatch:
+        if (mismatchRetries < DownloadRetry::MismatchRetries) {
+            ++mismatchRetries;
+            emit downloadingAgain();
+            startOver();
+            return;
+        }
+        break;
+    case PlacingTask::Result::Kind::Failed:
+        break;
     }
-    QString error;
-    if (!PlacingRules::moveIntoPlace(file.fileName(), item.targetPath, &error))
-        return {writeErrorLine(error), error};
-    return {};
+    fail(result.lines, result.reason);
 }
 
 void DownloadJob::fail(const QStringList &lines, const QString &reason)

@@ -2,6 +2,7 @@
 
 #include "downloadhasher.h"
 #include "downloadretry.h"
+#include "placingtask.h"
 #include "transferitem.h"
 #include "transferoutcome.h"
 
@@ -10,6 +11,9 @@
 #include <QObject>
 #include <QTimer>
 
+#include <memory>
+
+class JobMailbox;
 class QNetworkAccessManager;
 class QNetworkReply;
 struct TransferContext;
@@ -60,11 +64,9 @@ private:
     void complete();
     void handleFailedReply(QNetworkReply *finishedReply);
     void checkBody();
-    void verify(const QString &md5);
-    void place(const QString &md5);
-    // Clears the way and renames the partial file over the target; the failure's line and
-    // reason, or nothing when placed.
-    QStringList moveIntoPlace(int *removedFiles);
+    static void startPlacing(TransferContext &context, const std::shared_ptr<JobMailbox> &mailbox,
+                             const PlacingTask &task);
+    void placingDone(const PlacingTask::Result &result);
     void startOver();
     void retryLater(std::chrono::milliseconds delay);
     void keepForResume();
@@ -84,6 +86,7 @@ private:
     QByteArray body;
     DownloadHasher hasher;
     QTimer retryTimer;
+    std::shared_ptr<JobMailbox> mailbox;
     QNetworkReply *reply = nullptr;
     bool replyEnded = false;
     bool cancelled = false;

@@ -7,6 +7,7 @@
 
 #include <mutex>
 
+class QThreadPool;
 class RateLimit;
 struct TransferCounters;
 
@@ -22,6 +23,8 @@ struct TransferContext
     // Held while a file's way is looked at, cleared and the file renamed into place: two lanes
     // must not judge and change the same folders at once.
     std::mutex placing;
+    // Where bodies that have all arrived are checked and placed.
+    QThreadPool *placingPool = nullptr;
     RateLimit *rateLimit = nullptr; // thread-safe
     TransferCounters *counters = nullptr;
 };

@@ -11,12 +11,17 @@ namespace {
 // Two downloads share a lane: while one waits for the network the other writes its file, and
 // the threads stay few on small machines.
 constexpr int DownloadsPerLane = 2;
+// Files whose bodies have arrived and wait to be checked and placed, beyond those downloading:
+// enough that a large file's last hashing does not hold up the small ones behind it, few enough
+// that the bodies kept in memory stay small.
+constexpr int PlacingBacklog = 8;
 } // namespace
 
 TransferWorker::TransferWorker(TransferCounters &counters, QObject *parent)
     : QObject(parent), counters(counters), rateLimit(counters.bytesPerSecondLimit)
 {
     context.rateLimit = &rateLimit;
+    context.placingPool = &placingPool;
     context.counters = &counters;
 }
 
@@ -46,8 +51,8 @@ void TransferWorker::start(const QString &targetFolder, int parallelDownloads, c
     context.partials = PartialFolder(targetFolder);
     items = list;
     parallel = qBound(1, parallelDownloads, 16);
-    // Never fewer than two: one lane checks and places a file while the other receives the next.
-    makeLanes(qMax(2, (parallel + DownloadsPerLane - 1) / DownloadsPerLane));
+    makeLanes((parallel + DownloadsPerLane - 1) / DownloadsPerLane);
+    placingPool.setMaxThreadCount(qBound(2, parallel, 4));
     // The first files start on a lane, so that no file work and no signal of this object ever
     // happens on the caller's thread.
     QMetaObject::invokeMethod(lanes.constFirst(), [this] { begin(); }, Qt::QueuedConnection);
@@ -98,11 +103,9 @@ bool TransferWorker::refuseBeforeStart(int index, const TransferItem &item)
         outcome.lines = item.refusal;
         outcome.reason = QCoreApplication::translate("UpdateStep", "not written");
     } else if (!item.pluginDataFile) {
-        PlacingRules::Way way;
-        {
-            const std::lock_guard<std::mutex> placing(context.placing);
-            way = PlacingRules::wayTo(context.cleanup, item.relativePath);
-        }
+        // Without the placing lock, which a lane may hold for a while: this is a first look that
+        // spares a request, and the way is judged again under the lock before the file is placed.
+        const PlacingRules::Way way = PlacingRules::wayTo(context.cleanup, item.relativePath);
         if (!way.blocked)
             return false;
         outcome.lines = QStringList{QCoreApplication::translate("UpdateStep", "Error: Cannot write file: <%1>; Reason: %2")
@@ -137,8 +140,8 @@ QString TransferWorker::stemFor(const TransferItem &item)
 
 void TransferWorker::fillSlots()
 {
-    while (!counters.cancelled && !closing && downloading < parallel && active < 2 * parallel
-           && next < items.size()) {
+    while (!counters.cancelled && !closing && downloading < parallel
+           && active < parallel + PlacingBacklog && next < items.size()) {
         const int index = next++;
         const TransferItem &item = items.at(index);
         if (refuseBeforeStart(index, item))

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QObject>
 #include <QSet>
+#include <QThreadPool>
 #include <QVector>
 
 #include <memory>
@@ -61,12 +62,14 @@ private:
     TransferCounters &counters;
     RateLimit rateLimit;
     TransferContext context;
+    // After the context, so that it is gone, and its tasks done, before the context goes.
+    QThreadPool placingPool;
     std::mutex mutex;
     QVector<TransferItem> items;
     int next = 0;
     int parallel = 1;
     // Files started and not ended, and those of them still downloading: up to `parallel`
-    // download, and as many more may be checked and placed meanwhile.
+    // download while a few more are checked and placed.
     int active = 0;
     int downloading = 0;
     std::vector<std::unique_ptr<QThread>> threads;
