@@ -61,42 +61,53 @@ Fetched fetch(QNetworkAccessManager &manager, const QUrl &url, qint64 readBuffer
     return result;
 }
 
-// A server that answers every request on a connection with the next of its scripted byte
-// strings, as they stand, so that framings the in-process server never sends can be tried.
+// A server that answers the requests it gets, on whatever connection, with its scripted answers
+// in turn, byte for byte, so that framings and faults the in-process server never sends can be
+// tried. An answer may close the connection after it; an empty one closes without answering.
 class RawServer : public QObject
 {
 public:
-    explicit RawServer(QList<QByteArray> script) : answers(std::move(script))
+    struct Answer
+    {
+        QByteArray bytes;
+        bool closeAfter = false;
+    };
+
+    explicit RawServer(QList<Answer> script) : answers(std::move(script))
     {
         listener.listen(QHostAddress::LocalHost);
         connect(&listener, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = listener.nextPendingConnection()) {
                 ++connections;
-                connect(socket, &QIODevice::readyRead, socket, [this, socket] {
-                    request += socket->readAll();
-                    while (request.contains("\r\n\r\n")) {
-                        request = request.mid(request.indexOf("\r\n\r\n") + 4);
-                        const QByteArray answer = answers.value(served++);
-                        if (answer == "close") {
-                            socket->disconnectFromHost();
-                            return;
-                        }
-                        socket->write(answer);
-                    }
-                });
+                connect(socket, &QIODevice::readyRead, socket, [this, socket] { serve(socket); });
             }
         });
     }
-    QUrl url(const QString &path = QStringLiteral("/f")) const
+
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/f").arg(listener.serverPort())); }
+
+    int connections = 0;
+
+private:
+    void serve(QTcpSocket *socket)
     {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(listener.serverPort()).arg(path));
+        QByteArray &pending = requests[socket];
+        pending += socket->readAll();
+        while (pending.contains("\r\n\r\n")) {
+            pending = pending.mid(pending.indexOf("\r\n\r\n") + 4);
+            const Answer answer = answers.value(served++);
+            socket->write(answer.bytes);
+            if (answer.closeAfter || answer.bytes.isEmpty()) {
+                socket->disconnectFromHost();
+                return;
+            }
+        }
     }
 
     QTcpServer listener;
-    QList<QByteArray> answers;
-    QByteArray request;
+    QList<Answer> answers;
+    QHash<QTcpSocket *, QByteArray> requests;
     int served = 0;
-    int connections = 0;
 };
 
 } // namespace
@@ -129,6 +140,174 @@ private slots:
         QCOMPARE(result.error, QNetworkReply::NoError);
         QCOMPARE(result.status, 200);
         QCOMPARE(result.body, QByteArray("moved content"));
+    }
+
+    // Every answer is read by Qt's own reply and by ours: the reader must not see a difference.
+    void answersReadAsQtReadsThem_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("closeAfter");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("error");
+
+        QTest::newRow("length") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello") << false
+                                << QByteArray("hello") << int(QNetworkReply::NoError);
+        QTest::newRow("chunked, with an extension and a trailer")
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5;x=y\r\nhello\r\n"
+                          "6\r\n world\r\n0\r\nX-Trailer: 1\r\n\r\n")
+            << false << QByteArray("hello world") << int(QNetworkReply::NoError);
+        QTest::newRow("interim answer first")
+            << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok") << false
+            << QByteArray("ok") << int(QNetworkReply::NoError);
+        QTest::newRow("until the connection closes")
+            << QByteArray("HTTP/1.0 200 OK\r\n\r\nall of it") << true << QByteArray("all of it")
+            << int(QNetworkReply::NoError);
+        QTest::newRow("no content") << QByteArray("HTTP/1.1 204 No Content\r\n\r\n") << false << QByteArray()
+                                    << int(QNetworkReply::NoError);
+        QTest::newRow("not found")
+            << QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\ngone") << false
+            << QByteArray("gone") << int(QNetworkReply::ContentNotFoundError);
+        QTest::newRow("unavailable")
+            << QByteArray("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n\r\n") << false
+            << QByteArray() << int(QNetworkReply::ServiceUnavailableError);
+        QTest::newRow("cut short") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhalf") << true
+                                   << QByteArray("half") << int(QNetworkReply::RemoteHostClosedError);
+        QTest::newRow("chunked, cut short")
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhel") << true
+            << QByteArray("hel") << int(QNetworkReply::RemoteHostClosedError);
+        QTest::newRow("closed without an answer") << QByteArray() << true << QByteArray()
+                                                  << int(QNetworkReply::RemoteHostClosedError);
+    }
+
+    void answersReadAsQtReadsThem()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, closeAfter);
+        QFETCH(QByteArray, body);
+        QFETCH(int, error);
+        const auto readWith = [&](QNetworkAccessManager &manager) {
+            RawServer raw({{answer, closeAfter}});
+            return fetch(manager, raw.url());
+        };
+        QNetworkAccessManager qtManager;
+        DirectHttpManager directManager;
+        const Fetched byQt = readWith(qtManager);
+        const Fetched direct = readWith(directManager);
+        QVERIFY(direct.direct);
+        QCOMPARE(direct.body, body);
+        QCOMPARE(int(direct.error), error);
+        QCOMPARE(direct.body, byQt.body);
+        QCOMPARE(direct.error, byQt.error);
+        QCOMPARE(direct.status, byQt.status);
+        QCOMPARE(direct.reason, byQt.reason);
+        QCOMPARE(direct.signalOrder, byQt.signalOrder);
+    }
+
+    void brokenAnswersFail_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("no status line") << QByteArray("garbage\r\n\r\n");
+        QTest::newRow("bad chunk size") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n");
+        QTest::newRow("endless head") << "HTTP/1.1 200 OK\r\nX: " + QByteArray(100 * 1024, 'x');
+    }
+
+    void brokenAnswersFail()
+    {
+        QFETCH(QByteArray, answer);
+        RawServer raw({{answer, false}});
+        DirectHttpManager manager;
+        QCOMPARE(fetch(manager, raw.url()).error, QNetworkReply::ProtocolFailure);
+    }
+
+    void connectionsAreKeptForTheNextRequest()
+    {
+        const QByteArray ok("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+        RawServer raw({{ok}, {ok}, {ok}});
+        DirectHttpManager manager;
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(fetch(manager, raw.url()).body, QByteArray("ok"));
+        QCOMPARE(raw.connections, 1);
+    }
+
+    // The server may close a kept connection just as the next request goes out on it: the
+    // request is made once more on a new one, unseen by the reader.
+    void closedKeptConnectionIsReplaced()
+    {
+        RawServer raw({{"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nfirst"},
+                       {QByteArray(), true},
+                       {"HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nsecond"}});
+        DirectHttpManager manager;
+        QCOMPARE(fetch(manager, raw.url()).body, QByteArray("first"));
+        const Fetched again = fetch(manager, raw.url());
+        QCOMPARE(again.error, QNetworkReply::NoError);
+        QCOMPARE(again.body, QByteArray("second"));
+        QCOMPARE(raw.connections, 2);
+    }
+
+    void abortEndsTheReplyAtOnce()
+    {
+        server->setResponse("/stalled", Response::stall());
+        DirectHttpManager manager;
+        QNetworkReply *reply = manager.get(QNetworkRequest(fileUrl("stalled")));
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(QTest::qWaitFor([&] { return !server->requests().isEmpty(); }, 5000));
+        reply->abort();
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(reply->isFinished());
+        QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+        QCOMPARE(reply->bytesAvailable(), qint64(0));
+        reply->abort();
+        QTest::qWait(50);
+        QCOMPARE(finished.count(), 1);
+        delete reply;
+    }
+
+    // A reader that does not read holds the body back at the server, not in memory.
+    void readBufferBoundsWhatIsHeld()
+    {
+        const QByteArray content(8 * 1024 * 1024, 'v');
+        server->setResponse("/big", Response::body(content));
+        DirectHttpManager manager;
+        QNetworkReply *reply = manager.get(QNetworkRequest(fileUrl("big")));
+        const qint64 bound = 256 * 1024;
+        reply->setReadBufferSize(bound);
+        qint64 arrived = 0;
+        connect(reply, &QNetworkReply::downloadProgress, this, [&](qint64 received) { arrived = received; });
+        QVERIFY(QTest::qWaitFor([&] { return arrived > 0; }, 5000));
+        QTest::qWait(200);
+        QVERIFY2(reply->bytesAvailable() <= bound, qPrintable(QString::number(reply->bytesAvailable())));
+        QByteArray body;
+        QVERIFY(QTest::qWaitFor([&] {
+            body += reply->readAll();
+            return reply->isFinished() && reply->bytesAvailable() == 0;
+        }, 10000));
+        QCOMPARE(body.size(), content.size());
+        QVERIFY(body == content);
+        delete reply;
+    }
+
+    void onlyPlainDirectRequestsAreServedHere_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<int>("proxyType");
+        QTest::addColumn<bool>("direct");
+        const int unset = int(QNetworkProxy::DefaultProxy);
+        QTest::newRow("plain") << "http://127.0.0.1:1/f" << unset << true;
+        QTest::newRow("https") << "https://127.0.0.1:1/f" << unset << false;
+        QTest::newRow("credentials in the address") << "http://user:secret@127.0.0.1:1/f" << unset << false;
+        QTest::newRow("through a proxy") << "http://packages.example:1/f" << int(QNetworkProxy::HttpProxy) << false;
+        QTest::newRow("no proxy on purpose") << "http://packages.example:1/f" << int(QNetworkProxy::NoProxy) << true;
+    }
+
+    void onlyPlainDirectRequestsAreServedHere()
+    {
+        QFETCH(QString, url);
+        QFETCH(int, proxyType);
+        QFETCH(bool, direct);
+        DirectHttpManager manager;
+        if (proxyType != int(QNetworkProxy::DefaultProxy))
+            manager.setProxy(QNetworkProxy(QNetworkProxy::ProxyType(proxyType), QStringLiteral("proxy.example"), 3128));
+        QCOMPARE(manager.servesDirectly(QUrl(url)), direct);
     }
 };
 
