@@ -132,6 +132,8 @@ void UpdateStep::startTransfers()
     TransferRun::Options options;
     options.targetFolder = targetFolder;
     options.parallel = SettingsKeys::downloadsAtOnce();
+    inFileOrder = options.parallel == 1;
+    orderedLines = OrderedLines();
     rateLimit = SettingsKeys::downloadRateLimitBytesPerSecond();
     options.bytesPerSecond = rateLimit;
     options.cleanup = plan;
@@ -169,8 +171,13 @@ bool UpdateStep::enoughFreeSpace()
 
 void UpdateStep::fileStarted(int index)
 {
-    if (running)
-        pendingLines.append(tr("Updating: %1...").arg(targetPaths.value(index)));
+    if (!running)
+        return;
+    const QString line = tr("Updating: %1...").arg(targetPaths.value(index));
+    if (inFileOrder)
+        orderedLines.started(index, line);
+    else
+        pendingLines.append(line);
 }
 
 void UpdateStep::fileFinished(const TransferOutcome &outcome)
@@ -178,10 +185,14 @@ void UpdateStep::fileFinished(const TransferOutcome &outcome)
     if (!running)
         return;
     removedCount += outcome.removedFiles;
-    if (outcome.result != TransferOutcome::Result::Failed)
+    const bool failed = outcome.result == TransferOutcome::Result::Failed;
+    if (inFileOrder)
+        orderedLines.finished(outcome.index, failed ? outcome.lines : QStringList());
+    if (!failed)
         return;
     ++failedCount;
-    pendingLines.append(outcome.lines);
+    if (!inFileOrder)
+        pendingLines.append(outcome.lines);
     failures.append(tr("Not updated: <%1>; Reason: %2").arg(targetPaths.value(outcome.index), outcome.reason));
 }
 
@@ -194,6 +205,7 @@ void UpdateStep::transfersFinished(bool cancelled)
 
 void UpdateStep::showPending()
 {
+    pendingLines.append(orderedLines.take());
     if (!pendingLines.isEmpty()) {
         ui->listWidget->addItems(pendingLines);
         ui->listWidget->scrollToBottom();
@@ -249,6 +261,7 @@ void UpdateStep::CancelSlot()
     if (!running)
         return;
     showTimer.stop();
+    pendingLines.append(orderedLines.takeAll());
     showPending();
     running = false;
     SetMessage(tr("The operation has been canceled by user!"));

@@ -2,6 +2,7 @@
 
 #include "basesteps.h"
 #include "cleanupplan.h"
+#include "orderedlines.h"
 #include "transferprogress.h"
 
 #include <QElapsedTimer>
@@ -77,6 +78,9 @@ private:
     // Lines and progress reach the window in batches: thousands of files a second would
     // otherwise keep the GUI thread busy repainting.
     QStringList pendingLines;
+    // With one download at a time the lines keep the order of the files (see OrderedLines).
+    bool inFileOrder = false;
+    OrderedLines orderedLines;
     QTimer showTimer;
     QElapsedTimer runClock;
     TransferProgress progress;

@@ -320,6 +320,11 @@ private slots:
         QCOMPARE(readFile(plainTarget() + "/P/a.txt"), QByteArray("old content"));
         QCOMPARE(readFile(plainTarget() + "/P/b.txt"), QByteArray("bbb"));
         QVERIFY2(!messages.filter(error).isEmpty(), qPrintable(messages.join('\n')));
+        // One at a time, a file's lines come before the next file's, although the next one
+        // starts while the last is still being checked.
+        const int errorLine = messages.indexOf(messages.filter(error).constFirst());
+        QVERIFY2(errorLine < messages.indexOf("Updating: " + plainTarget() + "/P/b.txt..."),
+                 qPrintable(messages.join('\n')));
         QCOMPARE(messages.last(), warning(1));
         // The failed file is named once more at the end, with its last reason.
         QVERIFY2(messages.at(messages.size() - 2).startsWith("Not updated: <" + plainTarget() + "/P/a.txt>; Reason: "),
