@@ -42,7 +42,8 @@ DownloadJob::DownloadJob(int index, const TransferItem &item, const QString &ste
                          QNetworkAccessManager *manager, TransferContext &context, QObject *parent)
     : QObject(parent), index(index), item(item), stem(stem), manager(manager), context(context),
       inMemory(item.listedSize >= 0 && item.listedSize <= InMemoryUpTo),
-      hasher(item.listedSize >= DownloadHasher::ThreadedFrom), mailbox(std::make_shared<JobMailbox>(this))
+      hasher(item.listedSize >= DownloadHasher::ThreadedFrom),
+      writer(item.listedSize >= DownloadHasher::ThreadedFrom), mailbox(std::make_shared<JobMailbox>(this))
 {
     retryTimer.setSingleShot(true);
     connect(&retryTimer, &QTimer::timeout, this, &DownloadJob::sendRequest);
@@ -84,7 +85,7 @@ void DownloadJob::start()
     }
     if (item.pluginDataFile)
         PlacingRules::keepBackup(item.targetPath, context.partials.scratchPath());
-    file.setFileName(context.partials.partialPath(stem));
+    writer.file().setFileName(context.partials.partialPath(stem));
     const bool resumed = resumeLeftover();
     if (!resumed)
         resetBody();
@@ -101,6 +102,7 @@ bool DownloadJob::resumeLeftover()
     if (item.listedSize <= ResumeFrom)
         return false;
     const QByteArray stored = context.partials.readValidator(stem);
+    QFile &file = writer.file();
     const qint64 size = QFileInfo(file.fileName()).size();
     if (stored.isEmpty() || size <= 0 || size >= item.listedSize || !file.open(QIODevice::ReadOnly))
         return false;
@@ -132,12 +134,12 @@ void DownloadJob::resetBody()
 
 void DownloadJob::openPartial()
 {
-    file.close();
     // A small body is written in one go when it is placed.
     if (inMemory)
         return;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fail({writeErrorLine(file.errorString())}, file.errorString());
+    QString error;
+    if (!writer.reopen(QIODevice::WriteOnly | QIODevice::Truncate, &error))
+        fail({writeErrorLine(error)}, error);
 }
 
 void DownloadJob::startAfresh()
@@ -190,8 +192,9 @@ void DownloadJob::takeAnswerHead()
         }
         if (status != 206) {
             // The server sends the whole file: it ignores ranges or the file changed.
-            file.resize(0);
-            file.seek(0);
+            writer.dropQueued();
+            writer.file().resize(0);
+            writer.file().seek(0);
             hasher.restart();
             received = 0;
             requestOffset = 0;
@@ -242,11 +245,12 @@ void DownloadJob::store(const QByteArray &data)
         if (body.isEmpty())
             body.reserve(int(item.listedSize));
         body.append(data);
-    } else if (file.write(data) != data.size()) {
-        writeError = file.errorString();
+    } else if (writer.failed()) {
+        writeError = writer.errorString();
         reply->abort();
         return;
     } else {
+        writer.add(data);
         hasher.add(data);
     }
     received += data.size();
@@ -324,9 +328,15 @@ void DownloadJob::handleFailedReply(QNetworkReply *finishedReply)
         retryLater(delay);
 }
 
+// What arrived goes on from where it broke off, once all of it is on disk; a file that could not
+// be written starts over.
 void DownloadJob::keepForResume()
 {
-    file.flush();
+    writer.drain();
+    if (writer.failed() || !writer.file().flush()) {
+        startAfresh();
+        return;
+    }
     requestOffset = received;
 }
 
@@ -343,23 +353,14 @@ void DownloadJob::retryLater(std::chrono::milliseconds delay)
 }
 
 // The download's slot goes to the next file now; the body is checked and placed on the run's
-// pool, once the last of a large body has been hashed.
+// pool, once the last of a large body has been written and hashed.
 void DownloadJob::checkBody()
 {
-    if (!inMemory) {
-        const bool flushed = file.flush();
-        const QString error = file.errorString();
-        file.close();
-        if (!flushed) {
-            fail({writeErrorLine(error)}, error);
-            return;
-        }
-    }
     emit bodyReceived();
     PlacingTask task;
     task.item = item;
     task.stem = stem;
-    task.partialPath = file.fileName();
+    task.partialPath = writer.file().fileName();
     task.inMemory = inMemory;
     task.body = body;
     task.received = received;
@@ -367,9 +368,17 @@ void DownloadJob::checkBody()
         startPlacing(context, mailbox, task);
         return;
     }
-    hasher.finishThen([&context = context, box = mailbox, task](const QString &md5) mutable {
-        task.md5 = md5;
-        startPlacing(context, box, task);
+    // The writer's thread is joined before the hasher goes, so it may hand on to it.
+    writer.finishThen([&context = context, &hasher = hasher, box = mailbox, task](const QString &error) mutable {
+        if (!error.isEmpty()) {
+            task.writeError = error;
+            startPlacing(context, box, task);
+            return;
+        }
+        hasher.finishThen([&context, box, task](const QString &md5) mutable {
+            task.md5 = md5;
+            startPlacing(context, box, task);
+        });
     });
 }
 
@@ -412,7 +421,8 @@ void DownloadJob::placingDone(const PlacingTask::Result &result)
 
 void DownloadJob::fail(const QStringList &lines, const QString &reason)
 {
-    file.close();
+    writer.dropQueued();
+    writer.file().close();
     context.partials.forget(stem);
     if (item.pluginDataFile)
         PlacingRules::restoreBackup(item.targetPath, context.partials.scratchPath());
@@ -437,7 +447,9 @@ void DownloadJob::cancel()
 
 void DownloadJob::endCancelled()
 {
-    file.close();
+    // What arrived is kept for a later run.
+    writer.drain();
+    writer.file().close();
     // Kept only when a later run can continue it; anything else is of no use.
     if (received <= ResumeFrom || validator.isEmpty())
         context.partials.forget(stem);

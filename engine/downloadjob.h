@@ -2,12 +2,12 @@
 
 #include "downloadhasher.h"
 #include "downloadretry.h"
+#include "downloadwriter.h"
 #include "placingtask.h"
 #include "transferitem.h"
 #include "transferoutcome.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QObject>
 #include <QTimer>
 
@@ -82,9 +82,10 @@ private:
     QNetworkAccessManager *manager;
     TransferContext &context;
     const bool inMemory;
-    QFile file;
     QByteArray body;
     DownloadHasher hasher;
+    // After the hasher: its thread may still hand on to the hasher until it is joined.
+    DownloadWriter writer;
     QTimer retryTimer;
     std::shared_ptr<JobMailbox> mailbox;
     QNetworkReply *reply = nullptr;

@@ -32,6 +32,11 @@ QString PlacingTask::writeErrorLine(const QString &targetPath, const QString &re
 PlacingTask::Result PlacingTask::run(TransferContext &context) const
 {
     Result result;
+    if (!writeError.isEmpty()) {
+        result.lines = QStringList{writeErrorLine(item.targetPath, writeError)};
+        result.reason = writeError;
+        return result;
+    }
     result.md5 = inMemory ? md5Of(body) : md5;
     const QString mismatch = mismatchLine(result.md5);
     if (!mismatch.isEmpty()) {

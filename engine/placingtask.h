@@ -35,6 +35,8 @@ public:
     bool inMemory = false;
     // The MD5 of a body that was hashed as it arrived.
     QString md5;
+    // Why the partial file could not be written out, if it could not.
+    QString writeError;
     qint64 received = 0;
 
     Result run(TransferContext &context) const;
