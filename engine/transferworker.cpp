@@ -74,11 +74,15 @@ void TransferWorker::makeLanes(int count)
 
 void TransferWorker::begin()
 {
-    const std::lock_guard<std::mutex> lock(mutex);
-    // Made once for the run rather than looked at for every file.
-    context.partialsReady = context.partials.ensure();
-    fillSlots();
-    endIfDone();
+    QVector<Start> starts;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        // Made once for the run rather than looked at for every file.
+        context.partialsReady = context.partials.ensure();
+        starts = fillSlots();
+        endIfDone();
+    }
+    dispatch(starts);
 }
 
 void TransferWorker::cancel()
@@ -138,8 +142,9 @@ QString TransferWorker::stemFor(const TransferItem &item)
     return stem;
 }
 
-void TransferWorker::fillSlots()
+QVector<TransferWorker::Start> TransferWorker::fillSlots()
 {
+    QVector<Start> starts;
     while (!counters.cancelled && !closing && downloading < parallel
            && active < parallel + PlacingBacklog && next < items.size()) {
         const int index = next++;
@@ -152,34 +157,57 @@ void TransferWorker::fillSlots()
         ++downloading;
         ++activePerLane[lane];
         emit fileStarted(index);
-        // Queued also to the lane this runs on: the file starts after the current event.
-        QMetaObject::invokeMethod(lane, [lane, index, item, stem] { lane->run(index, item, stem); },
-                                  Qt::QueuedConnection);
+        starts.append({lane, index, item, stem});
+    }
+    return starts;
+}
+
+// Outside the lock, which a lane's start would hold up for others. A file for the lane of this
+// thread starts at once: with one download at a time every turn of the event loop between two
+// files is time the link stands idle. A file that ends as it starts reports that in a later
+// event, so this never nests.
+void TransferWorker::dispatch(const QVector<Start> &starts)
+{
+    for (const Start &start : starts) {
+        TransferLane *lane = start.lane;
+        if (lane->thread() == QThread::currentThread())
+            lane->run(start.index, start.item, start.stem);
+        else
+            QMetaObject::invokeMethod(lane, [lane, start] { lane->run(start.index, start.item, start.stem); },
+                                      Qt::QueuedConnection);
     }
 }
 
 void TransferWorker::jobFinished(TransferLane *lane, const QString &stem, const TransferOutcome &outcome,
                                  bool wasDownloading)
 {
-    const std::lock_guard<std::mutex> lock(mutex);
-    if (closing)
-        return;
-    --active;
-    if (wasDownloading)
-        --downloading;
-    --activePerLane[lane];
-    stemsInUse.remove(stem);
-    emit fileFinished(outcome);
-    fillSlots();
-    endIfDone();
+    QVector<Start> starts;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (closing)
+            return;
+        --active;
+        if (wasDownloading)
+            --downloading;
+        --activePerLane[lane];
+        stemsInUse.remove(stem);
+        emit fileFinished(outcome);
+        starts = fillSlots();
+        endIfDone();
+    }
+    dispatch(starts);
 }
 
 void TransferWorker::downloadEnded()
 {
-    const std::lock_guard<std::mutex> lock(mutex);
-    --downloading;
-    if (!closing)
-        fillSlots();
+    QVector<Start> starts;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        --downloading;
+        if (!closing)
+            starts = fillSlots();
+    }
+    dispatch(starts);
 }
 
 void TransferWorker::downloadResumed()

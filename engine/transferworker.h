@@ -53,7 +53,16 @@ signals:
 private:
     void makeLanes(int count);
     void begin();
-    void fillSlots();
+    // A file handed to a lane, once the lock is let go.
+    struct Start
+    {
+        TransferLane *lane;
+        int index;
+        TransferItem item;
+        QString stem;
+    };
+    QVector<Start> fillSlots();
+    void dispatch(const QVector<Start> &starts);
     bool refuseBeforeStart(int index, const TransferItem &item);
     TransferLane *leastBusyLane() const;
     QString stemFor(const TransferItem &item);
