@@ -145,8 +145,12 @@ seconds() { echo "$EPOCHREALTIME"; }
 elapsed() { local end=$EPOCHREALTIME; python3 -c "print('%.3f' % ($end - $1))"; }
 ratio() { python3 -c "print('%.2f' % ($1 / $2))"; }
 
+# Every timed run starts with nothing left to write back from the one before: the kernel would
+# otherwise throttle its writes while the last run's data goes to disk.
+settle() { sync; }
+
 program() { # base target downloads -> prints key=value
-    rm -rf "$2"; mkdir -p "$2"
+    rm -rf "$2"; mkdir -p "$2"; settle
     QT_QPA_PLATFORM=offscreen "$bench" "$base" "$2" "$3" || fail "the program's update did not succeed"
 }
 
@@ -159,8 +163,8 @@ chmod -R o+rX "$work"
 start_nginx "$work/collection"
 curl_list "$work/collection" "$base" "$work/curl-out"
 sync
-rm -rf "$work/curl-out"; start=$(seconds); curl -s -K "$work/collection/curl.K" --create-dirs; curl_seq=$(elapsed "$start")
-rm -rf "$work/curl-out"; start=$(seconds)
+rm -rf "$work/curl-out"; settle; start=$(seconds); curl -s -K "$work/collection/curl.K" --create-dirs; curl_seq=$(elapsed "$start")
+rm -rf "$work/curl-out"; settle; start=$(seconds)
 curl -s -S --no-progress-meter --parallel --parallel-max 6 -K "$work/collection/curl.K" --create-dirs; curl_par=$(elapsed "$start")
 rm -rf "$work/curl-out"
 out6=$(program "$base" "$work/target" 6); n6=$(echo "$out6" | value update.seconds); stall6=$(echo "$out6" | value update.stall_max_ms)
@@ -206,7 +210,7 @@ done
 python3 -c "import sys; sys.exit(not $check8 < 0.6)" ||
     fail "the latency server is too slow: 80 answers at 8 at once took $check8 s (goal 0.4 s, limit 0.6 s)"
 curl_list "$work/latency" "$base" "$work/curl-out"
-rm -rf "$work/curl-out"; start=$(seconds)
+rm -rf "$work/curl-out"; settle; start=$(seconds)
 curl -s -S --no-progress-meter --parallel --parallel-max 6 -K "$work/latency/curl.K" --create-dirs; lat_curl=$(elapsed "$start")
 rm -rf "$work/curl-out"
 outl=$(program "$base" "$work/target" 6); lat6=$(echo "$outl" | value update.seconds)
@@ -238,7 +242,7 @@ open(os.path.join(root, "package/vireo-indexes-for-delete.idx"), "w").close()
 PYTHON
 chmod -R o+rX "$work"
 start_nginx "$work/large"
-start=$(seconds); curl -s -o "$work/large-curl.bin" "${base}Large/large.bin"; large_curl=$(elapsed "$start")
+settle; start=$(seconds); curl -s -o "$work/large-curl.bin" "${base}Large/large.bin"; large_curl=$(elapsed "$start")
 rm -f "$work/large-curl.bin"
 outg=$(program "$base" "$work/target" 6); large_prog=$(echo "$outg" | value update.seconds)
 large_rss=$(echo "$outg" | value update.peak_rss_kib)
