@@ -7,6 +7,8 @@ set -euo pipefail
 
 bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source_dir=$(dirname "$bench_dir")
+# shellcheck source=nginx-conf.sh
+source "$bench_dir/nginx-conf.sh"
 
 files=20000
 size_gb=2
@@ -134,31 +136,8 @@ start_nginx() {
     local prefix=$work/nginx
     access_log=$prefix/access.log
     : >"$access_log"
-    cat >"$prefix/nginx.conf" <<EOF
-worker_processes 1;
-daemon on;
-pid $prefix/nginx.pid;
-error_log $prefix/error.log warn;
-events { worker_connections 256; }
-http {
-    default_type application/octet-stream;
-    log_format bench '\$connection \$connection_requests \$status \$body_bytes_sent "\$request"';
-    access_log $access_log bench;
-    sendfile on;
-    tcp_nopush on;
-    keepalive_timeout 120s;
-    keepalive_requests 1000000;
-    client_body_temp_path $prefix/body;
-    proxy_temp_path $prefix/proxy;
-    fastcgi_temp_path $prefix/fastcgi;
-    uwsgi_temp_path $prefix/uwsgi;
-    scgi_temp_path $prefix/scgi;
-    server {
-        listen 127.0.0.1:$port;
-        root $work/www;
-    }
-}
-EOF
+    write_nginx_conf "$prefix" "$port" "$work/www" 1 \
+        "log_format bench '\$connection \$connection_requests \$status \$body_bytes_sent \"\$request\"'; access_log $access_log bench;"
     nginx -c "$prefix/nginx.conf" -p "$prefix" -e "$prefix/error.log" || fail "nginx did not start"
     nginx_pid=$(cat "$prefix/nginx.pid")
     for _ in $(seq 50); do

@@ -13,6 +13,8 @@ set -euo pipefail
 
 files=5000 size_mb=1100 latency_files=1000 large_mb=2048 qt=5 keep=no
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=../nginx-conf.sh
+source "$source_dir/bench/nginx-conf.sh"
 build=/tmp/vireo-transfer-bench-build work=""
 while [[ $# -gt 0 ]]; do
     case $1 in
@@ -110,28 +112,7 @@ PYTHON
 start_nginx() { # root
     local prefix=$work/nginx port
     port=$(free_port)
-    mkdir -p "$prefix"
-    cat >"$prefix/nginx.conf" <<CONF
-worker_processes 2;
-daemon on;
-pid $prefix/nginx.pid;
-error_log $prefix/error.log warn;
-events { worker_connections 256; }
-http {
-    default_type application/octet-stream;
-    access_log off;
-    sendfile on;
-    tcp_nopush on;
-    keepalive_timeout 120s;
-    keepalive_requests 1000000;
-    client_body_temp_path $prefix/body;
-    proxy_temp_path $prefix/proxy;
-    fastcgi_temp_path $prefix/fastcgi;
-    uwsgi_temp_path $prefix/uwsgi;
-    scgi_temp_path $prefix/scgi;
-    server { listen 127.0.0.1:$port; root $1; }
-}
-CONF
+    write_nginx_conf "$prefix" "$port" "$1" 2 "access_log off;"
     nginx -c "$prefix/nginx.conf" -p "$prefix" -e "$prefix/error.log" || fail "nginx did not start"
     nginx_pid=$(cat "$prefix/nginx.pid")
     base=http://127.0.0.1:$port/package/
