@@ -131,7 +131,7 @@ private slots:
         TestProfile::clearSettings();
         RequestPolicy::setTransferTimeout(std::chrono::milliseconds(30000));
         DownloadRetry::setBackoffUnit(std::chrono::milliseconds(5));
-        // One download at a time: the order of requests and messages is then as specified.
+        // One download at a time: requests and messages then come one file after another.
         QSettings(SettingsKeys::Organisation, SettingsKeys::Application).setValue(SettingsKeys::DownloadsAtOnce, 1);
         serverRoot = std::make_unique<QTemporaryDir>();
         workspace = std::make_unique<QTemporaryDir>();
