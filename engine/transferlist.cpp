@@ -4,6 +4,7 @@
 #include "packagecode.h"
 #include "partialfolder.h"
 #include "pathguard.h"
+#include "placingtask.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,10 +43,8 @@ void placeIn(TransferItem &item, const QString &targetFolder, PathGuard::FolderK
     const bool intoPartialFolder = !item.pluginDataFile && PartialFolder::contains(item.relativePath);
     if (!contained.isEmpty() && !intoPartialFolder)
         return;
-    item.refusal = QStringList{
-        QCoreApplication::translate("UpdateStep", "Error: Cannot write file: <%1>; Reason: %2")
-            .arg(item.targetPath,
-                 QCoreApplication::translate("UpdateStep", "The path lies outside the target folder."))};
+    item.refusal = QStringList{PlacingTask::writeErrorLine(
+        item.targetPath, QCoreApplication::translate("UpdateStep", "The path lies outside the target folder."))};
 }
 
 TransferItem itemFor(const QString &relativePath, bool pluginDataFile, const QString &targetFolder,

@@ -1,6 +1,7 @@
 #include "transferworker.h"
 
 #include "placingrules.h"
+#include "placingtask.h"
 #include "transfercounters.h"
 #include "transferlane.h"
 
@@ -112,8 +113,7 @@ bool TransferWorker::refuseBeforeStart(int index, const TransferItem &item)
         const PlacingRules::Way way = PlacingRules::wayTo(context.cleanup, item.relativePath);
         if (!way.blocked)
             return false;
-        outcome.lines = QStringList{QCoreApplication::translate("UpdateStep", "Error: Cannot write file: <%1>; Reason: %2")
-                                        .arg(item.targetPath, way.reason)};
+        outcome.lines = QStringList{PlacingTask::writeErrorLine(item.targetPath, way.reason)};
         outcome.reason = way.reason;
     } else {
         return false;
