@@ -420,9 +420,8 @@ void DirectHttpReply::connectionFailed(QAbstractSocket::SocketError error)
 // once more on a new one, as long as nothing of an answer has come.
 bool DirectHttpReply::retryOnFreshConnection()
 {
-    if (!connectionReused || retried || headBytes > 0)
+    if (!connectionReused || headBytes > 0)
         return false;
-    retried = true;
     connectionReused = false;
     dropConnection();
     attach(DirectHttpManager::newConnection(url()));

@@ -69,7 +69,6 @@ private:
     Stage stage = Stage::Head;
     Framing framing = Framing::UntilClose;
     bool connectionReused = false;
-    bool retried = false;
     bool keepAlive = false;
     // The answer's head as it is read.
     int statusCode = 0;
