@@ -1,9 +1,9 @@
 #include "directhttpmanager.h"
 
 #include "directhttpreply.h"
+#include "requestpolicy.h"
 
 #include <QNetworkProxy>
-#include <QNetworkProxyFactory>
 #include <QTcpSocket>
 #include <QUrl>
 
@@ -21,11 +21,7 @@ bool DirectHttpManager::servesDirectly(const QUrl &url) const
     if (url.scheme() != QLatin1String("http") || url.host().isEmpty() || !url.userInfo().isEmpty()
         || cache() != nullptr)
         return false;
-    // The same choice of proxy as Qt makes for this manager; the application's proxy setup also
-    // leaves the local host alone.
-    if (proxy().type() != QNetworkProxy::DefaultProxy)
-        return proxy().type() == QNetworkProxy::NoProxy;
-    const QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url));
+    const QList<QNetworkProxy> proxies = RequestPolicy::proxiesFor(this, url);
     return proxies.isEmpty() || proxies.constFirst().type() == QNetworkProxy::NoProxy;
 }
 

@@ -48,10 +48,7 @@ void keepTlsErrors(QNetworkReply *reply, const QList<QSslError> &errors)
 
 QNetworkProxy proxyUsedFor(const QNetworkReply *reply)
 {
-    const QNetworkAccessManager *manager = reply->manager();
-    if (manager && manager->proxy().type() != QNetworkProxy::DefaultProxy)
-        return manager->proxy();
-    const QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(reply->url()));
+    const QList<QNetworkProxy> proxies = RequestPolicy::proxiesFor(reply->manager(), reply->url());
     return proxies.isEmpty() ? QNetworkProxy() : proxies.first();
 }
 
@@ -117,6 +114,13 @@ QNetworkAccessManager *RequestPolicy::makeManager(QObject *parent)
 QNetworkAccessManager *RequestPolicy::makeTransferManager(QObject *parent)
 {
     return setUp(new DirectHttpManager(parent));
+}
+
+QList<QNetworkProxy> RequestPolicy::proxiesFor(const QNetworkAccessManager *manager, const QUrl &url)
+{
+    if (manager && manager->proxy().type() != QNetworkProxy::DefaultProxy)
+        return {manager->proxy()};
+    return QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url));
 }
 
 QNetworkRequest RequestPolicy::prepare(const QUrl &url)

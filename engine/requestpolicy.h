@@ -8,6 +8,7 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QNetworkProxy;
 class QNetworkReply;
 class QObject;
 
@@ -23,6 +24,11 @@ QNetworkAccessManager *makeManager(QObject *parent = nullptr);
 // The same, for the downloads of an update: plain-HTTP requests of direct connections are
 // answered on the manager's own thread and connections (see DirectHttpManager), the rest by Qt.
 QNetworkAccessManager *makeTransferManager(QObject *parent = nullptr);
+
+// The proxies Qt tries, in order, for a request of `manager` (which may be null) to `url`: the
+// manager's own proxy when it has one, else the application's choice, which leaves the local
+// host alone.
+QList<QNetworkProxy> proxiesFor(const QNetworkAccessManager *manager, const QUrl &url);
 
 // A GET request for `url`: follows redirects that are no less safe than the original request and
 // is given up when no data arrives for the transfer timeout (see watch()).
