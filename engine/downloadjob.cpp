@@ -1,6 +1,7 @@
 #include "downloadjob.h"
 
 #include "jobmailbox.h"
+#include "ownfile.h"
 #include "placingrules.h"
 #include "ratelimit.h"
 #include "requestpolicy.h"
@@ -8,7 +9,6 @@
 #include "transfercounters.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QThreadPool>
@@ -85,7 +85,7 @@ void DownloadJob::start()
     }
     if (item.pluginDataFile)
         PlacingRules::keepBackup(item.targetPath, context.partials.scratchPath());
-    writer.file().setFileName(context.partials.partialPath(stem));
+    partialPath = context.partials.partialPath(stem);
     const bool resumed = resumeLeftover();
     if (!resumed)
         resetBody();
@@ -103,9 +103,15 @@ bool DownloadJob::resumeLeftover()
         return false;
     const QByteArray stored = context.partials.readValidator(stem);
     QFile &file = writer.file();
-    const qint64 size = QFileInfo(file.fileName()).size();
-    if (stored.isEmpty() || size <= 0 || size >= item.listedSize || !file.open(QIODevice::ReadOnly))
+    // Only a file this user made is taken up again: a link or a second name in its place would
+    // have the rest of the body written into some other file.
+    if (stored.isEmpty() || !OwnFile::reopen(file, partialPath, QIODevice::ReadWrite, nullptr))
         return false;
+    const qint64 size = file.size();
+    if (size <= 0 || size >= item.listedSize) {
+        file.close();
+        return false;
+    }
     hasher.restart();
     while (!file.atEnd()) {
         const QByteArray piece = file.read(ReadPiece);
@@ -113,11 +119,9 @@ bool DownloadJob::resumeLeftover()
             break;
         hasher.add(piece);
     }
-    file.close();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
+    // Read to its end: what arrives is written after it.
     validator = stored;
-    received = file.size();
+    received = size;
     requestOffset = received;
     countProgress();
     return true;
@@ -138,7 +142,7 @@ void DownloadJob::openPartial()
     if (inMemory)
         return;
     QString error;
-    if (!writer.reopen(QIODevice::WriteOnly | QIODevice::Truncate, &error))
+    if (!writer.recreate(partialPath, &error))
         fail({writeErrorLine(error)}, error);
 }
 
@@ -360,7 +364,7 @@ void DownloadJob::checkBody()
     PlacingTask task;
     task.item = item;
     task.stem = stem;
-    task.partialPath = writer.file().fileName();
+    task.partialPath = partialPath;
     task.inMemory = inMemory;
     task.body = body;
     task.received = received;

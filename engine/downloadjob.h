@@ -83,6 +83,7 @@ private:
     QNetworkAccessManager *manager;
     TransferContext &context;
     const bool inMemory;
+    QString partialPath;
     QByteArray body;
     DownloadHasher hasher;
     // After the hasher: its thread may still hand on to the hasher until it is joined.

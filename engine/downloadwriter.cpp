@@ -1,5 +1,7 @@
 #include "downloadwriter.h"
 
+#include "ownfile.h"
+
 DownloadWriter::DownloadWriter(bool threaded) : PieceQueue(threaded) {}
 
 DownloadWriter::~DownloadWriter()
@@ -26,7 +28,7 @@ QString DownloadWriter::errorString()
     return failure;
 }
 
-bool DownloadWriter::reopen(QIODevice::OpenMode mode, QString *error)
+bool DownloadWriter::recreate(const QString &path, QString *error)
 {
     dropQueued();
     target.close();
@@ -35,10 +37,9 @@ bool DownloadWriter::reopen(QIODevice::OpenMode mode, QString *error)
         failure.clear();
         writeFailed = false;
     }
-    if (target.open(mode))
-        return true;
-    *error = target.errorString();
-    return false;
+    // Made where nothing has the name, so that no link planted there is ever written through.
+    QFile::remove(path);
+    return OwnFile::create(target, path, error);
 }
 
 void DownloadWriter::finishThen(std::function<void(const QString &)> ready)

@@ -23,8 +23,9 @@ public:
     // Whether a write has failed since the file was opened; its reason.
     bool failed() const { return writeFailed; }
     QString errorString();
-    // Opens the file anew after dropping whatever was queued; false with the reason.
-    bool reopen(QIODevice::OpenMode mode, QString *error);
+    // Makes the file at `path` anew, empty, after dropping whatever was queued; false with the
+    // reason.
+    bool recreate(const QString &path, QString *error);
     // Once everything queued is written, flushes and closes the file and hands `ready` the
     // reason of a failure, or nothing: at once without a thread, else from the writer's thread.
     void finishThen(std::function<void(const QString &error)> ready);

@@ -1,5 +1,6 @@
 #include "partialfolder.h"
 
+#include "ownfile.h"
 #include "transferitem.h"
 
 #include <QCryptographicHash>
@@ -15,10 +16,13 @@ PartialFolder::PartialFolder(const QString &targetFolder)
 
 bool PartialFolder::ensure() const
 {
-    // A link in its place could send downloads out of the target; the folder is ours alone.
-    if (QFileInfo(folder).isSymLink())
+    // The name is ours: anything else holding it, a link above all, could send downloads out of
+    // the target.
+    const QFileInfo info(folder);
+    if (info.isSymLink() || (info.exists() && !info.isDir()))
         QFile::remove(folder);
-    return QDir().mkpath(folder);
+    QDir().mkpath(info.path());
+    return OwnFile::makeFolder(folder);
 }
 
 QString PartialFolder::stemOf(const TransferItem &item, int instance)
@@ -43,8 +47,9 @@ QString PartialFolder::validatorPath(const QString &stem) const
 
 QByteArray PartialFolder::readValidator(const QString &stem) const
 {
-    QFile file(validatorPath(stem));
-    if (!file.open(QIODevice::ReadOnly))
+    // A link there would hand the server a line of some other file.
+    QFile file;
+    if (!OwnFile::reopen(file, validatorPath(stem), QIODevice::ReadOnly, nullptr))
         return QByteArray();
     return file.read(4096).trimmed();
 }
@@ -54,10 +59,13 @@ bool PartialFolder::writeValidator(const QString &stem, const QByteArray &valida
     // Written beside and renamed, so a validator is either whole or absent.
     const QString path = validatorPath(stem);
     const QString fresh = path + QStringLiteral(".new");
-    QFile file(fresh);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(validator) != validator.size()
-        || !file.flush()) {
-        file.remove();
+    QFile::remove(fresh);
+    QFile file;
+    if (!OwnFile::create(file, fresh, nullptr))
+        return false;
+    if (file.write(validator) != validator.size() || !file.flush()) {
+        file.close();
+        QFile::remove(fresh);
         return false;
     }
     file.close();
@@ -89,8 +97,16 @@ void PartialFolder::clear(const QString &targetFolder)
     if (targetFolder.isEmpty())
         return;
     const PartialFolder partials(targetFolder);
-    if (QFileInfo(partials.path()).isSymLink())
+    if (QFileInfo(partials.path()).isSymLink()) {
         QFile::remove(partials.path());
-    else
-        QDir(partials.path()).removeRecursively();
+        return;
+    }
+    // Only files are ever put there. A folder inside is not ours and is not walked: a link
+    // swapped in for it on the way would lead the removal out of the target.
+    const QFileInfoList entries = QDir(partials.path()).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries)
+        if (entry.isSymLink() || !entry.isDir())
+            QFile::remove(entry.filePath());
+    QDir().rmdir(partials.path());
 }

@@ -14,6 +14,10 @@ struct TransferItem;
 // A download that can be resumed keeps its bytes under a name derived from its path, listed size
 // and checksum, with the validator of the server's first answer beside it, so that a later run
 // fetching the same file continues where this one stopped.
+//
+// The names follow from the index, so anyone who may write into the target can foresee them: no
+// file there is ever opened through a link or taken up again unless it is the user's own (see
+// OwnFile).
 class PartialFolder
 {
 public:

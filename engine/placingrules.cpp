@@ -1,6 +1,7 @@
 #include "placingrules.h"
 
 #include "cleanupplan.h"
+#include "ownfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,6 +56,17 @@ bool renameOver(const QString &from, const QString &to, QString *error)
         *error = QString::fromLocal8Bit(code.message().c_str());
     return !code;
 }
+
+bool copyInto(QFile &from, QFile &to)
+{
+    constexpr qint64 Piece = 256 * 1024;
+    while (!from.atEnd()) {
+        const QByteArray piece = from.read(Piece);
+        if (piece.isEmpty() || to.write(piece) != piece.size())
+            return false;
+    }
+    return to.flush();
+}
 } // namespace
 
 PlacingRules::Way PlacingRules::wayTo(const CleanupPlan &plan, const QString &relativePath)
@@ -105,6 +117,13 @@ bool PlacingRules::clearWay(const Way &way, int *removed)
 
 bool PlacingRules::moveIntoPlace(const QString &from, const QString &target, QString *error)
 {
+    // Only what this program wrote goes into place: a link or a second name swapped in for it
+    // would make the package path lead elsewhere.
+    if (!OwnFile::isOwn(from)) {
+        if (error)
+            *error = translated("Its downloaded file was replaced by something else.");
+        return false;
+    }
     // Most files go into folders that are there already: the rename alone, and the folders only
     // when it finds them missing, spares a look at every folder of the path for every file.
     if (renameOver(from, target, nullptr))
@@ -115,10 +134,16 @@ bool PlacingRules::moveIntoPlace(const QString &from, const QString &target, QSt
 
 bool PlacingRules::copyWhole(const QString &from, const QString &to, const QString &scratch)
 {
-    QFile::remove(scratch);
-    if (!QFile::copy(from, scratch))
+    QFile source;
+    if (!OwnFile::reopen(source, from, QIODevice::ReadOnly, nullptr))
         return false;
-    if (renameOver(scratch, to, nullptr))
+    QFile::remove(scratch);
+    QFile copy;
+    if (!OwnFile::create(copy, scratch, nullptr))
+        return false;
+    const bool copied = copyInto(source, copy);
+    copy.close();
+    if (copied && OwnFile::isOwn(scratch) && renameOver(scratch, to, nullptr))
         return true;
     QFile::remove(scratch);
     return false;
@@ -126,16 +151,16 @@ bool PlacingRules::copyWhole(const QString &from, const QString &to, const QStri
 
 void PlacingRules::keepBackup(const QString &target, const QString &scratch)
 {
+    // Only a file of the user's counts as a backup already there: anything else at its name, a
+    // link above all, would be what a failure copies back, and is replaced.
     const QString backup = target + QLatin1String(BackupSuffix);
-    if (QFileInfo(target).isFile() && !QFileInfo::exists(backup))
+    if (!OwnFile::isOwn(backup))
         copyWhole(target, backup, scratch);
 }
 
 void PlacingRules::restoreBackup(const QString &target, const QString &scratch)
 {
-    const QString backup = target + QLatin1String(BackupSuffix);
-    if (QFileInfo(backup).isFile())
-        copyWhole(backup, target, scratch);
+    copyWhole(target + QLatin1String(BackupSuffix), target, scratch);
 }
 
 void PlacingRules::dropBackup(const QString &target)

@@ -29,10 +29,12 @@ Way wayTo(const CleanupPlan &plan, const QString &relativePath);
 // in the way any more.
 bool clearWay(const Way &way, int *removed);
 
-// Renames the finished download over `target`, making the folders above it when missing.
+// Renames the finished download over `target`, making the folders above it when missing; only a
+// file of the user's is renamed (see OwnFile), never a link.
 bool moveIntoPlace(const QString &from, const QString &target, QString *error);
 
-// A copy of `from` at `to` that appears whole or not at all, made through `scratch`.
+// A copy of `from` at `to` that appears whole or not at all, made through `scratch`; `from` is
+// read only when it is a file of the user's (see OwnFile), never through a link.
 bool copyWhole(const QString &from, const QString &to, const QString &scratch);
 
 // The plugin's data files: a backup is made before the download unless one is there already,

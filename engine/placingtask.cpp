@@ -2,6 +2,7 @@
 
 #include "indexline.h"
 #include "md5digest.h"
+#include "ownfile.h"
 #include "placingrules.h"
 #include "statcache.h"
 #include "transfercontext.h"
@@ -85,8 +86,12 @@ QString PlacingTask::mismatchLine(const QString &digest) const
 // seconds over thousands of files.
 bool PlacingTask::writeBody(QString *error) const
 {
-    QFile file(partialPath);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(body) == body.size() && file.flush())
+    // Made where nothing has the name, so that no link planted there is ever written through.
+    QFile::remove(partialPath);
+    QFile file;
+    if (!OwnFile::create(file, partialPath, error))
+        return false;
+    if (file.write(body) == body.size() && file.flush())
         return true;
     *error = file.errorString();
     return false;
