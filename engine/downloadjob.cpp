@@ -105,7 +105,7 @@ bool DownloadJob::resumeLeftover()
     QFile &file = writer.file();
     // Only a file this user made is taken up again: a link or a second name in its place would
     // have the rest of the body written into some other file.
-    if (stored.isEmpty() || !OwnFile::reopen(file, partialPath, QIODevice::ReadWrite, nullptr))
+    if (stored.isEmpty() || !OwnFile::reopen(file, partialPath, QIODevice::ReadWrite))
         return false;
     const qint64 size = file.size();
     if (size <= 0 || size >= item.listedSize) {

@@ -21,7 +21,7 @@ bool create(QFile &file, const QString &path, QString *error);
 // Opens the file at `path` into `file` when it is a regular file with one link that belongs to this
 // user or to the owner of its folder (who could replace it anyway; a file system that shows one
 // owner for all its files, FAT or exFAT, passes so); a link at the name is never followed.
-bool reopen(QFile &file, const QString &path, QIODevice::OpenMode mode, QString *error);
+bool reopen(QFile &file, const QString &path, QIODevice::OpenMode mode);
 
 // Whether the name itself (not what a link there leads to) is such a file.
 bool isOwn(const QString &path);

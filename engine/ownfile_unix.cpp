@@ -1,6 +1,5 @@
 #include "ownfile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -75,23 +74,18 @@ bool OwnFile::create(QFile &file, const QString &path, QString *error)
     return adopt(file, fd, QIODevice::ReadWrite, error);
 }
 
-bool OwnFile::reopen(QFile &file, const QString &path, QIODevice::OpenMode mode, QString *error)
+bool OwnFile::reopen(QFile &file, const QString &path, QIODevice::OpenMode mode)
 {
     const int fd = ::open(nativePath(path).constData(), openFlags(mode));
-    if (fd < 0) {
-        if (error)
-            *error = lastError();
+    if (fd < 0)
         return false;
-    }
     struct stat info;
     // Looked at through the descriptor, so that what is checked is what is written.
     if (fstat(fd, &info) != 0 || !isOwnRegular(info, path)) {
         ::close(fd);
-        if (error)
-            *error = QStringLiteral("not a file of this user's alone");
         return false;
     }
-    return adopt(file, fd, mode, error);
+    return adopt(file, fd, mode, nullptr);
 }
 
 bool OwnFile::isOwn(const QString &path)

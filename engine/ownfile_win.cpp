@@ -158,21 +158,16 @@ bool OwnFile::create(QFile &file, const QString &path, QString *error)
     return adopt(file, handle, QIODevice::ReadWrite, error);
 }
 
-bool OwnFile::reopen(QFile &file, const QString &path, QIODevice::OpenMode mode, QString *error)
+bool OwnFile::reopen(QFile &file, const QString &path, QIODevice::OpenMode mode)
 {
     const HANDLE handle = openHandle(path, accessFor(mode) | READ_CONTROL, OPEN_EXISTING);
-    if (handle == INVALID_HANDLE_VALUE) {
-        if (error)
-            *error = lastError();
+    if (handle == INVALID_HANDLE_VALUE)
         return false;
-    }
     if (!isOwnRegular(handle, path)) {
         CloseHandle(handle);
-        if (error)
-            *error = QStringLiteral("not a file of this user's alone");
         return false;
     }
-    return adopt(file, handle, mode, error);
+    return adopt(file, handle, mode, nullptr);
 }
 
 bool OwnFile::isOwn(const QString &path)

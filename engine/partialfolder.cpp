@@ -49,7 +49,7 @@ QByteArray PartialFolder::readValidator(const QString &stem) const
 {
     // A link there would hand the server a line of some other file.
     QFile file;
-    if (!OwnFile::reopen(file, validatorPath(stem), QIODevice::ReadOnly, nullptr))
+    if (!OwnFile::reopen(file, validatorPath(stem), QIODevice::ReadOnly))
         return QByteArray();
     return file.read(4096).trimmed();
 }

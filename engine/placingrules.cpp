@@ -135,7 +135,7 @@ bool PlacingRules::moveIntoPlace(const QString &from, const QString &target, QSt
 bool PlacingRules::copyWhole(const QString &from, const QString &to, const QString &scratch)
 {
     QFile source;
-    if (!OwnFile::reopen(source, from, QIODevice::ReadOnly, nullptr))
+    if (!OwnFile::reopen(source, from, QIODevice::ReadOnly))
         return false;
     QFile::remove(scratch);
     QFile copy;

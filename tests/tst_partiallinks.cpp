@@ -225,6 +225,32 @@ private slots:
             QVERIFY(request.header("If-Range") != outsideLine);
     }
 
+    // The last step, should the partial file have been swapped after it was written.
+    void onlyAFileOfTheUsersIsRenamedIntoPlace_data()
+    {
+        QTest::addColumn<bool>("secondName");
+        QTest::newRow("link") << false;
+        QTest::newRow("second name") << true;
+    }
+
+    void onlyAFileOfTheUsersIsRenamedIntoPlace()
+    {
+        QFETCH(bool, secondName);
+        const QString partial = PartialFolder(target()).partialPath("swapped");
+        QVERIFY(QDir().mkpath(QFileInfo(partial).path()));
+        QVERIFY(secondName ? hardLink(victim(), partial) : symlink(victim(), partial));
+        const QByteArray outsideBytes = readFile(victim());
+        const QString packagePath = target() + "/P/file.bin";
+
+        QString error;
+        QVERIFY(!PlacingRules::moveIntoPlace(partial, packagePath, &error));
+
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!QFileInfo(packagePath).isSymLink());
+        QVERIFY(!QFileInfo::exists(packagePath));
+        QCOMPARE(readFile(victim()), outsideBytes);
+    }
+
     // A backup of a plugin data file is what a failed download copies back over it: a link or a
     // second name at the backup's name must not bring some other file's bytes into the plugin's.
     void plantedBackupIsNotCopiedBack_data()
