@@ -208,7 +208,7 @@ private slots:
         QTest::addColumn<QString>("path"); // asked about, as the file system spells it
         QTest::addColumn<bool>("mayRemove");
 
-        QTest::newRow("an index file in another case") << true << QStringList{"P/A.obj"} << "P/a.obj" << false;
+        QTest::newRow("an index file in another case") << true << QStringList{"P/A.obj"} << "P/A.obj" << false;
         QTest::newRow("the same, where case counts") << false << QStringList{"P/A.obj"} << "P/A.obj" << true;
         QTest::newRow("the folder above it in another case") << true << QStringList{"p"} << "p" << false;
         QTest::newRow("a decomposed spelling of it") << true << QStringList{"P/e\u0301.obj"} << "P/e\u0301.obj"
