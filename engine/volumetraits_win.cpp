@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <string>
+
 #include <windows.h>
 
 namespace {
@@ -30,14 +32,16 @@ QString fileSystemNameOf(const QString &folder)
 
 } // namespace
 
-// The Windows file functions find a file under any letter case on every volume; only folders
-// marked case-sensitive for the Linux subsystem differ, and the program does not write into them.
+// The Windows file functions find a file under any letter case on every volume. Folders marked
+// case-sensitive (for the Linux subsystem) are taken alike: there two spellings taken for one
+// file cost a leftover or a refused file, never a lost one.
 NameCase VolumeTraits::nameCaseOf(const QString &)
 {
     return NameCase::Ignored;
 }
 
-// NTFS and ReFS keep a change time apart from the modification time; the FAT family does not.
+// NTFS and ReFS keep a change time (ChangeTime of FILE_BASIC_INFO) apart from the last write
+// time; the FAT family keeps none.
 bool VolumeTraits::keepsChangeTime(const QString &folder)
 {
     const QString name = fileSystemNameOf(folder);
