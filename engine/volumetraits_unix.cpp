@@ -65,6 +65,7 @@ QString typeNameOf(const QString &folder)
     case 0x52654973: return QStringLiteral("reiserfs");
     case 0x3153464a: return QStringLiteral("jfs");
     case 0x6969: return QStringLiteral("nfs");
+    case 0x7366746e: return QStringLiteral("ntfs");
     default: return QString();
     }
 }
@@ -80,10 +81,10 @@ Answer ignoresCaseBySystem(const QString &)
 bool keepsChangeTimeByType(const QString &typeName)
 {
     static const QSet<QString> keeping{
-        QStringLiteral("apfs"),  QStringLiteral("hfs"),      QStringLiteral("hfsplus"),  QStringLiteral("ext"),
-        QStringLiteral("btrfs"), QStringLiteral("xfs"),      QStringLiteral("tmpfs"),    QStringLiteral("f2fs"),
-        QStringLiteral("overlay"), QStringLiteral("zfs"),    QStringLiteral("bcachefs"), QStringLiteral("reiserfs"),
-        QStringLiteral("jfs"),   QStringLiteral("nfs"),      QStringLiteral("ufs")};
+        QStringLiteral("apfs"), QStringLiteral("hfs"),   QStringLiteral("hfsplus"), QStringLiteral("ext"),
+        QStringLiteral("btrfs"), QStringLiteral("xfs"),  QStringLiteral("tmpfs"),   QStringLiteral("f2fs"),
+        QStringLiteral("overlay"), QStringLiteral("zfs"), QStringLiteral("bcachefs"), QStringLiteral("reiserfs"),
+        QStringLiteral("jfs"), QStringLiteral("nfs"),    QStringLiteral("ntfs"),    QStringLiteral("ufs")};
     return keeping.contains(typeName);
 }
 

@@ -165,8 +165,8 @@ private slots:
         QTest::newRow("FAT, a name to look at") << true << "CSL/Pkg/a.obj" << "CSL" << true;
         QTest::newRow("FAT, an empty folder: a probe file") << true << "" << "CSL" << true;
         QTest::newRow("FAT, a folder not made yet") << true << "" << "CSL/new/folder" << true;
-        QTest::newRow("ext, a name to look at") << false << "CSL/Pkg/a.obj" << "CSL" << false;
-        QTest::newRow("ext, an empty folder: a probe file") << false << "" << "CSL" << false;
+        QTest::newRow("temporary folder, a name to look at") << false << "CSL/Pkg/a.obj" << "CSL" << false;
+        QTest::newRow("temporary folder, an empty folder: a probe file") << false << "" << "CSL" << false;
     }
 
     void nameCaseOfAFolder()
