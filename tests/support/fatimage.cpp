@@ -73,14 +73,16 @@ bool FatImage::mount()
         return false;
     if (!run(findTool(QStringLiteral("fusefat")), {QStringLiteral("-o"), QStringLiteral("rw+"), image, path()}))
         return false;
+    // From here on the destructor unmounts, whatever the look below finds.
+    mounted = true;
     // fusefat goes into the background once the kernel has the mount; look all the same.
     QDeadlineTimer deadline(10000);
     while (!isMountPoint() && !deadline.hasExpired())
         QThread::msleep(20);
-    mounted = isMountPoint();
-    if (!mounted)
-        error = QStringLiteral("fusefat did not mount %1").arg(path());
-    return mounted;
+    if (isMountPoint())
+        return true;
+    error = QStringLiteral("fusefat did not mount %1").arg(path());
+    return false;
 }
 
 bool FatImage::run(const QString &program, const QStringList &arguments)
@@ -113,5 +115,5 @@ void FatImage::unmount()
     // once, and fusefat ends when the last user lets go.
     if (!run(fusermount(), {QStringLiteral("-u"), path()}))
         run(fusermount(), {QStringLiteral("-u"), QStringLiteral("-z"), path()});
-    mounted = isMountPoint();
+    mounted = false;
 }
