@@ -22,10 +22,11 @@ demo_packages=(nginx-light)
 # with which CPack finds the programs whose libraries it looks up.
 package_packages=(dpkg-dev file)
 # The tests: Qt 6, clang and LLVM for the sanitizers and fuzzers, nginx and tinyproxy as real
-# servers, openssl for test certificates, and the checkers of the package and its desktop files.
+# servers, openssl for test certificates, fusefat and dosfstools for a target on FAT, and the
+# checkers of the package and its desktop files.
 test_packages=(openssl qttools5-dev-tools qt6-base-dev libqt6opengl6-dev libgl-dev
                clang libclang-rt-14-dev llvm
-               nginx-light tinyproxy xvfb xauth curl python3
+               nginx-light tinyproxy xvfb xauth curl python3 fusefat dosfstools
                desktop-file-utils appstream lintian)
 
 as_root() {

@@ -18,21 +18,21 @@ QStringList ancestorsOf(const QString &path)
 } // namespace
 
 CleanupPlan::CleanupPlan(const QString &targetFolder, const QStringList &deletePaths,
-                         const QStringList &indexFilePaths)
-    : target(targetFolder)
+                         const QStringList &indexFilePaths, NameCase nameCase)
+    : target(targetFolder), nameCase(nameCase)
 {
     for (const QString &path : deletePaths) {
         listed.append(path);
-        const QString clean = normalised(path);
-        if (!clean.isEmpty())
-            named.insert(clean);
+        const QString key = keyOf(path);
+        if (!key.isEmpty())
+            named.insert(key);
     }
     for (const QString &path : indexFilePaths) {
-        const QString clean = normalised(path);
-        if (clean.isEmpty())
+        const QString key = keyOf(path);
+        if (key.isEmpty())
             continue;
-        indexFiles.insert(clean);
-        for (const QString &folder : ancestorsOf(clean))
+        indexFiles.insert(key);
+        for (const QString &folder : ancestorsOf(key))
             indexFolders.insert(folder);
     }
 }
@@ -48,14 +48,19 @@ QString CleanupPlan::normalised(const QString &relativePath)
     return clean.mid(6);
 }
 
+QString CleanupPlan::keyOf(const QString &relativePath) const
+{
+    return comparedForm(normalised(relativePath), nameCase);
+}
+
 bool CleanupPlan::namesForRemoval(const QString &relativePath) const
 {
-    const QString clean = normalised(relativePath);
-    if (clean.isEmpty())
+    const QString key = keyOf(relativePath);
+    if (key.isEmpty())
         return false;
-    if (named.contains(clean))
+    if (named.contains(key))
         return true;
-    for (const QString &folder : ancestorsOf(clean))
+    for (const QString &folder : ancestorsOf(key))
         if (named.contains(folder))
             return true;
     return false;
@@ -63,9 +68,8 @@ bool CleanupPlan::namesForRemoval(const QString &relativePath) const
 
 bool CleanupPlan::isProtected(const QString &relativePath) const
 {
-    const QString clean = normalised(relativePath);
-    return clean.isEmpty() || PartialFolder::contains(clean) || indexFiles.contains(clean)
-           || indexFolders.contains(clean);
+    const QString key = keyOf(relativePath);
+    return key.isEmpty() || PartialFolder::contains(key) || indexFiles.contains(key) || indexFolders.contains(key);
 }
 
 bool CleanupPlan::mayRemove(const QString &relativePath) const
@@ -75,8 +79,8 @@ bool CleanupPlan::mayRemove(const QString &relativePath) const
 
 bool CleanupPlan::mayReplaceFile(const QString &relativePath) const
 {
-    const QString clean = normalised(relativePath);
-    return namesForRemoval(clean) && !indexFiles.contains(clean) && !PartialFolder::contains(clean);
+    const QString key = keyOf(relativePath);
+    return namesForRemoval(relativePath) && !indexFiles.contains(key) && !PartialFolder::contains(key);
 }
 
 bool CleanupPlan::removePath(const QString &relativePath, int *removed) const

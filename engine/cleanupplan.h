@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filesystemkey.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -8,7 +10,9 @@
 // the delete index names, less every path the current index names as a file and every folder
 // above such a file (a path can turn from a file into a folder, or back, between publications),
 // and less the partial-download folder. The same rules decide whether something standing in the
-// way of a new file may be removed to make room for it.
+// way of a new file may be removed to make room for it. On a target that ignores letter case,
+// paths are compared as its file system compares them: a delete-index line "P/A.obj" names the
+// index's "P/a.obj" there.
 //
 // Immutable once built; its const members may be used from any thread.
 class CleanupPlan
@@ -16,8 +20,9 @@ class CleanupPlan
 public:
     CleanupPlan() = default;
     // `deletePaths` as the delete index gives them (trimmed here); `indexFilePaths` as the index
-    // names its files.
-    CleanupPlan(const QString &targetFolder, const QStringList &deletePaths, const QStringList &indexFilePaths);
+    // names its files; `nameCase` as the target's file system tells names apart.
+    CleanupPlan(const QString &targetFolder, const QStringList &deletePaths, const QStringList &indexFilePaths,
+                NameCase nameCase);
 
     QString targetFolder() const { return target; }
     QStringList deletePaths() const { return listed; }
@@ -46,7 +51,11 @@ public:
     int apply() const;
 
 private:
+    // The normalised path in the form this target tells paths apart by; empty when outside.
+    QString keyOf(const QString &relativePath) const;
+
     QString target;
+    NameCase nameCase = NameCase::Sensitive;
     QStringList listed;
     QSet<QString> named;
     QSet<QString> indexFiles;

@@ -3,6 +3,7 @@
 #include "filechecksum.h"
 #include "indexline.h"
 #include "packagecode.h"
+#include "volumetraits.h"
 
 #include <QFile>
 #include <QThread>
@@ -144,6 +145,7 @@ void CollectionCheck::Run::execute(CollectionCheck *check)
         cache = StatCache(options.targetFolder, options.cacheFolder);
         cache.load();
         cache.adoptPlaced();
+        cache.setChangeTimeKept(VolumeTraits::keepsChangeTime(options.targetFolder));
         trustCache = options.cacheUse == CacheUse::Trust;
         checkFiles();
         refreshCache();

@@ -16,7 +16,11 @@ qint64 systemFigure(const QString &folder)
     while (!QFileInfo::exists(existing) && QFileInfo(existing).path() != existing)
         existing = QFileInfo(existing).path();
     const QStorageInfo storage(existing);
-    return storage.isValid() ? storage.bytesAvailable() : -1;
+    // Some file systems give no figures at all (FUSE FAT, some network mounts): a size of 0 says
+    // nothing about the room left.
+    if (!storage.isValid() || storage.bytesTotal() <= 0)
+        return -1;
+    return storage.bytesAvailable();
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "partialfolder.h"
 
+#include "filesystemkey.h"
 #include "ownfile.h"
 #include "transferitem.h"
 
@@ -87,7 +88,9 @@ QString PartialFolder::scratchPath() const
 
 bool PartialFolder::contains(const QString &relativePath)
 {
-    const QString clean = QDir::cleanPath(QStringLiteral("/") + relativePath.trimmed()).mid(1);
+    // Compared as a file system that ignores letter case compares: there ".VIREO-PARTIAL" is this
+    // folder, and on any other target no index has a use for a name so like it.
+    const QString clean = fileSystemKey(QDir::cleanPath(QStringLiteral("/") + relativePath.trimmed()).mid(1));
     const QString name = QLatin1String(Name);
     return clean == name || clean.startsWith(name + QLatin1Char('/'));
 }

@@ -42,7 +42,8 @@ public:
     // A fresh name for a scratch copy (a backup on its way).
     QString scratchPath() const;
 
-    // True when a path relative to the target lies in the folder (or is it).
+    // True when a path relative to the target lies in the folder (or is it), under any spelling
+    // of its name.
     static bool contains(const QString &relativePath);
 
     // Removes every partial file of the target and the folder itself.

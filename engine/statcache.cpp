@@ -129,7 +129,14 @@ QByteArray StatCache::trustedMd5(const QString &relativePath, const FileStat &st
         return QByteArray();
     if (!it->placed && it->stat.modifiedNs + TimestampGranularityNs > it->hashedAtNs)
         return QByteArray();
+    if (it->hashedAtNs < oldestTrustedHashNs)
+        return QByteArray();
     return it->md5;
+}
+
+void StatCache::setChangeTimeKept(bool kept)
+{
+    oldestTrustedHashNs = kept ? std::numeric_limits<qint64>::min() : wallClockNs() - TrustWithoutChangeTimeNs;
 }
 
 const StatCache::Entry *StatCache::find(const QString &relativePath) const

@@ -6,11 +6,14 @@
 #include <QHash>
 #include <QString>
 
+#include <limits>
+
 // What the checks of one target folder remember between runs: for each file (by its path relative
 // to the target, as the index names it) its stat signature and the MD5 of its content at the time
 // it was hashed. A remembered MD5 stands in for reading the file only while every stat field is
 // unchanged and the file was modified clearly before it was hashed (a file written in the same
-// timestamp tick as its hashing could change again without its times showing it).
+// timestamp tick as its hashing could change again without its times showing it), and, where the
+// file system keeps no change time of its own, for a week after the file was last read.
 //
 // The cache file is read whole or not at all: a missing, cut, damaged, other-version or
 // other-target file is ignored and rebuilt. It is written as a whole through a temporary file and a
@@ -31,6 +34,10 @@ public:
     // Files modified less than this before their hashing are hashed again next time: coarse file
     // systems stamp times in 2-second steps.
     static constexpr qint64 TimestampGranularityNs = 2'000'000'000;
+    // On a file system without a change time of its own, a file changed with its size and
+    // modification time put back (cp -p, tar x, rsync -t) stats as before: there an entry is
+    // trusted this long after the file was last read, and the file is read again after that.
+    static constexpr qint64 TrustWithoutChangeTimeNs = 7LL * 24 * 3600 * 1'000'000'000;
 
     explicit StatCache(const QString &targetFolder, const QString &cacheFolder = defaultFolder());
 
@@ -45,6 +52,10 @@ public:
     bool load();
     // Writes every entry; false when the file could not be written completely.
     bool save() const;
+
+    // Call with false for a target whose file system keeps no change time of its own (see
+    // TrustWithoutChangeTimeNs); the time of the call is the "now" of the entries' age.
+    void setChangeTimeKept(bool kept);
 
     // The remembered MD5 when it may be trusted for a file that stats as `stat` now; empty
     // otherwise.
@@ -64,4 +75,6 @@ private:
     QString target;
     QString folder;
     QHash<QString, Entry> entries;
+    // Entries hashed before this are not trusted.
+    qint64 oldestTrustedHashNs = std::numeric_limits<qint64>::min();
 };

@@ -1,5 +1,6 @@
 #include "transferlist.h"
 
+#include "cleanupplan.h"
 #include "indexline.h"
 #include "packagecode.h"
 #include "partialfolder.h"
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QUrl>
 
 namespace {
@@ -16,10 +18,12 @@ namespace {
 // In the order they are fetched, ahead of every package file.
 const char *const PluginDataFiles[] = {"related.txt", "Doc8643.txt", "mtl.dat"};
 
-// The plugin's data files are refreshed only where the target is the plugin's own CSL folder.
-bool inPluginFolder(const QString &targetFolder)
+// The plugin's data files are refreshed only where the target is the plugin's own CSL folder,
+// which a file system that ignores letter case finds under any spelling of its name.
+bool inPluginFolder(const QString &targetFolder, NameCase nameCase)
 {
-    return targetFolder.contains(QLatin1String("X-IvAp Resources"));
+    const QString pluginFolder = QStringLiteral("X-IvAp Resources");
+    return comparedForm(targetFolder, nameCase).contains(comparedForm(pluginFolder, nameCase));
 }
 
 bool toBeFetched(const PackageEntry &entry)
@@ -47,6 +51,35 @@ void placeIn(TransferItem &item, const QString &targetFolder, PathGuard::FolderK
         item.targetPath, QCoreApplication::translate("UpdateStep", "The path lies outside the target folder."))};
 }
 
+// For every index path, the spelling of the first line that names the same file on this target.
+QHash<QString, QString> firstSpellings(const QVector<PackageEntry> &entries, NameCase nameCase)
+{
+    QHash<QString, QString> first;
+    if (nameCase == NameCase::Sensitive)
+        return first;
+    for (const PackageEntry &entry : entries) {
+        const QString clean = CleanupPlan::normalised(entry.fields.value(1));
+        const QString key = comparedForm(clean, nameCase);
+        if (!clean.isEmpty() && !first.contains(key))
+            first.insert(key, clean);
+    }
+    return first;
+}
+
+void refuseTwin(TransferItem &item, const QHash<QString, QString> &first, NameCase nameCase)
+{
+    if (!item.refusal.isEmpty() || first.isEmpty())
+        return;
+    const QString clean = CleanupPlan::normalised(item.relativePath);
+    const QString earlier = first.value(comparedForm(clean, nameCase), clean);
+    if (earlier == clean)
+        return;
+    item.refusal = QStringList{PlacingTask::writeErrorLine(
+        item.targetPath, QCoreApplication::translate("UpdateStep", "On this file system the path names the same "
+                                                                   "file as <%1>, which the index lists first.")
+                             .arg(earlier))};
+}
+
 TransferItem itemFor(const QString &relativePath, bool pluginDataFile, const QString &targetFolder,
                      const QString &serverUrl, PathGuard::FolderKinds &seen)
 {
@@ -62,19 +95,21 @@ TransferItem itemFor(const QString &relativePath, bool pluginDataFile, const QSt
 
 QVector<TransferItem> TransferList::build(const QVector<PackageEntry> &entries,
                                           const QSet<int> &chosenPackages, const QString &targetFolder,
-                                          const QString &serverUrl)
+                                          const QString &serverUrl, NameCase nameCase)
 {
     QVector<TransferItem> items;
     PathGuard::FolderKinds seen;
-    if (inPluginFolder(targetFolder))
+    if (inPluginFolder(targetFolder, nameCase))
         for (const char *name : PluginDataFiles)
             items.append(itemFor(QString::fromLatin1(name), true, targetFolder, serverUrl, seen));
+    const QHash<QString, QString> first = firstSpellings(entries, nameCase);
     for (const PackageEntry &entry : entries) {
         if (!chosenPackages.contains(entry.id) || !toBeFetched(entry))
             continue;
         TransferItem item = itemFor(entry.fields.value(1), false, targetFolder, serverUrl, seen);
         item.listedSize = IndexLine::sizeOf(entry.fields.value(2));
         item.listedMd5 = entry.fields.value(3);
+        refuseTwin(item, first, nameCase);
         items.append(item);
     }
     return items;

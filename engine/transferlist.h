@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filesystemkey.h"
 #include "packageentry.h"
 #include "transferitem.h"
 
@@ -11,13 +12,16 @@
 // The files an update fetches, for the window and vireo-sync alike: the missing and changed files
 // of the chosen packages in index order, behind the plugin's three data files when the target
 // lies in the plugin's folder. A file whose path leads out of the target (or into the partial
-// folder) is listed with its refusal, so that it is reported and counted as failed.
+// folder) is listed with its refusal, so that it is reported and counted as failed; so is, on a
+// target that ignores letter case, a file that an earlier index line names in another spelling:
+// the two would be one file there, and fetching one would put the other out of date again.
 namespace TransferList {
 
 // `entries` are a check's file records (id = package number); `chosenPackages` the packages to
-// update; `serverUrl` the base address, ending in "/", that every relative path is appended to.
+// update; `serverUrl` the base address, ending in "/", that every relative path is appended to;
+// `nameCase` as the target's file system tells names apart.
 QVector<TransferItem> build(const QVector<PackageEntry> &entries, const QSet<int> &chosenPackages,
-                            const QString &targetFolder, const QString &serverUrl);
+                            const QString &targetFolder, const QString &serverUrl, NameCase nameCase);
 
 // The relative paths the records name, in their order: what a clean-up plan is made from.
 QStringList relativePaths(const QVector<PackageEntry> &entries);

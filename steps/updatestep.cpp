@@ -11,6 +11,7 @@
 #include "transferoutcome.h"
 #include "transferrun.h"
 #include "ui_mainwindow.h"
+#include "volumetraits.h"
 
 #include <QProgressBar>
 #include <QPushButton>
@@ -68,9 +69,10 @@ void UpdateStep::prepareTransfers(const QVector<PackageEntry> &candidates)
     const int run = ++runNumber;
     preparation = std::thread([this, run, candidates, packages = selectedPackages(), folder = targetFolder,
                                server = serverUrl, deletes = deleteList] {
+        const NameCase nameCase = VolumeTraits::nameCaseOf(folder);
         const CleanupPlan preparedPlan(folder, TransferList::relativePaths(deletes),
-                                       TransferList::relativePaths(candidates));
-        const QVector<TransferItem> items = TransferList::build(candidates, packages, folder, server);
+                                       TransferList::relativePaths(candidates), nameCase);
+        const QVector<TransferItem> items = TransferList::build(candidates, packages, folder, server, nameCase);
         // Dropped unseen if this object goes first; its destructor waits for this thread.
         QMetaObject::invokeMethod(this, [this, run, preparedPlan, items] {
             transfersPrepared(run, preparedPlan, items);

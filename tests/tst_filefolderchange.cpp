@@ -189,7 +189,7 @@ private slots:
         QFETCH(QStringList, toRemove);
         for (const QString &path : installed)
             writeFile(target() + "/" + path, "installed");
-        const CleanupPlan plan(target(), deleteIndex, {file, "P/kept"});
+        const CleanupPlan plan(target(), deleteIndex, {file, "P/kept"}, NameCase::Sensitive);
         const PlacingRules::Way way = PlacingRules::wayTo(plan, file);
         QCOMPARE(way.blocked, blocked);
         QCOMPARE(way.reason.isEmpty(), !blocked);
@@ -199,6 +199,39 @@ private slots:
         QCOMPARE(way.toRemove, expected);
     }
 
+    // On a target that ignores letter case two spellings are one file, whatever the delete index
+    // says; the partial folder is the update's own under any spelling.
+    void cleanUpComparesAsTheTargetDoes_data()
+    {
+        QTest::addColumn<bool>("ignoresCase");
+        QTest::addColumn<QStringList>("deleteIndex");
+        QTest::addColumn<QString>("path"); // asked about, as the file system spells it
+        QTest::addColumn<bool>("mayRemove");
+
+        QTest::newRow("an index file in another case") << true << QStringList{"P/A.obj"} << "P/A.obj" << false;
+        QTest::newRow("the same, where case counts") << false << QStringList{"P/A.obj"} << "P/A.obj" << true;
+        QTest::newRow("the folder above it in another case") << true << QStringList{"p"} << "p" << false;
+        QTest::newRow("a decomposed spelling of it") << true << QStringList{"P/e\u0301.obj"} << "P/e\u0301.obj"
+                                                     << false;
+        QTest::newRow("a leftover in another case still goes") << true << QStringList{"P/OLD.obj"} << "P/old.obj"
+                                                               << true;
+        QTest::newRow("the same leftover, where case counts") << false << QStringList{"P/OLD.obj"} << "P/old.obj"
+                                                              << false;
+        QTest::newRow("the partial folder in capitals") << false << QStringList{".VIREO-PARTIAL"}
+                                                        << ".VIREO-PARTIAL/x.part" << false;
+    }
+
+    void cleanUpComparesAsTheTargetDoes()
+    {
+        QFETCH(bool, ignoresCase);
+        QFETCH(QStringList, deleteIndex);
+        QFETCH(QString, path);
+        QFETCH(bool, mayRemove);
+        const CleanupPlan plan(target(), deleteIndex, {"P/a.obj", "P/\u00e9.obj"},
+                               ignoresCase ? NameCase::Ignored : NameCase::Sensitive);
+        QCOMPARE(plan.mayRemove(path), mayRemove);
+    }
+
     void cleanUpKeepsWhatTheIndexNames()
     {
         writeFile(target() + "/P/x/y", "new");
@@ -206,7 +239,7 @@ private slots:
         writeFile(target() + "/.vireo-partial/leftover.part", "partial");
         writeFile(target() + "/Q/gone", "gone");
         const CleanupPlan plan(target(), {"P/x", ".vireo-partial", "P/x/y", "Q", ".vireo-partial/leftover.part"},
-                               {"P/x/y"});
+                               {"P/x/y"}, NameCase::Sensitive);
         QCOMPARE(plan.apply(), 1);
         QCOMPARE(readFile(target() + "/P/x/y"), QByteArray("new"));
         // A folder the index needs is not entered, whatever the delete index names.

@@ -169,6 +169,37 @@ private slots:
         QCOMPARE(second.entries.value(0).state, state);
     }
 
+    // Where the change time follows the modification time, a copy that puts size and time back
+    // leaves every stat field as it was: there the cache alone judges for a week at most.
+    void trustWithoutChangeTime_data()
+    {
+        QTest::addColumn<bool>("changeTimeKept");
+        QTest::addColumn<int>("daysSinceRead");
+        QTest::addColumn<bool>("trusted");
+
+        QTest::newRow("no change time, read 8 days ago") << false << 8 << false;
+        QTest::newRow("no change time, read 6 days ago") << false << 6 << true;
+        QTest::newRow("change time kept, read 30 days ago") << true << 30 << true;
+    }
+
+    void trustWithoutChangeTime()
+    {
+        QFETCH(bool, changeTimeKept);
+        QFETCH(int, daysSinceRead);
+        QFETCH(bool, trusted);
+        const qint64 dayNs = 24LL * 3600 * 1'000'000'000;
+        StatCache cache(target(), cacheFolder());
+        StatCache::Entry entry;
+        entry.stat = FileStat::of(target() + "/P/f");
+        entry.stat.modifiedNs = wallClockNs() - 40 * dayNs;
+        entry.md5 = md5Of(Content).toLatin1();
+        entry.hashedAtNs = wallClockNs() - daysSinceRead * dayNs;
+        cache.insert("P/f", entry);
+        cache.setChangeTimeKept(changeTimeKept);
+
+        QCOMPARE(cache.trustedMd5("P/f", entry.stat), trusted ? entry.md5 : QByteArray());
+    }
+
     // The one change the cache cannot see is new content behind unchanged stat fields; it is
     // made here by giving the cache a wrong digest for the file as it stands.
     void verifyAllFilesIgnoresTheCache()

@@ -34,6 +34,20 @@ QVector<PackageEntry> checkedIndex()
             entry(4, ".vireo-partial/x.obj", PackageCode::OutOfDate)};
 }
 
+// Files that are one file where letter case (or Unicode normalisation) is ignored.
+QVector<PackageEntry> twinsIndex()
+{
+    return {entry(0, "P/A.obj", PackageCode::Missing),
+            entry(0, "P/a.obj", PackageCode::Missing),
+            entry(1, "Q/Up.obj", PackageCode::UpToDate),
+            entry(1, "q/up.obj", PackageCode::OutOfDate),
+            entry(2, "R/\u00e9.obj", PackageCode::Missing),
+            entry(2, "R/e\u0301.obj", PackageCode::Missing),
+            entry(3, ".VIREO-PARTIAL/x.obj", PackageCode::Missing),
+            entry(4, "S/b.obj", PackageCode::Missing),
+            entry(4, "S/b.obj", PackageCode::Missing)};
+}
+
 QSet<int> setOf(const QList<int> &packages)
 {
     return QSet<int>(packages.begin(), packages.end());
@@ -59,6 +73,10 @@ private slots:
     void initTestCase();
     void build_data();
     void build();
+    void sameFileUnderTwoSpellings_data();
+    void sameFileUnderTwoSpellings();
+    void pluginFolderInAnotherCase_data();
+    void pluginFolderInAnotherCase();
     void targetsAndListing();
     void bytes();
 
@@ -102,13 +120,62 @@ void TestTransferList::build()
     QFETCH(QStringList, expected);
 
     const QString folder = root.filePath(targetFolder);
-    QCOMPARE(described(TransferList::build(checkedIndex(), setOf(chosen), folder, Server)), expected);
+    QCOMPARE(described(TransferList::build(checkedIndex(), setOf(chosen), folder, Server, NameCase::Sensitive)), expected);
+}
+
+void TestTransferList::sameFileUnderTwoSpellings_data()
+{
+    QTest::addColumn<bool>("ignoresCase");
+    QTest::addColumn<QList<int>>("chosen");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("two spellings: the later is refused") << true << QList<int>{0}
+                                                         << QStringList{"P/A.obj", "P/a.obj refused"};
+    QTest::newRow("two spellings where case counts: both fetched") << false << QList<int>{0}
+                                                                   << QStringList{"P/A.obj", "P/a.obj"};
+    QTest::newRow("the first spelling up to date") << true << QList<int>{1} << QStringList{"q/up.obj refused"};
+    QTest::newRow("composed and decomposed") << true << QList<int>{2}
+                                             << QStringList{"R/\u00e9.obj", "R/e\u0301.obj refused"};
+    QTest::newRow("the partial folder in capitals") << false << QList<int>{3}
+                                                    << QStringList{".VIREO-PARTIAL/x.obj refused"};
+    QTest::newRow("one spelling twice is no twin") << true << QList<int>{4} << QStringList{"S/b.obj", "S/b.obj"};
+}
+
+void TestTransferList::sameFileUnderTwoSpellings()
+{
+    QFETCH(bool, ignoresCase);
+    QFETCH(QList<int>, chosen);
+    QFETCH(QStringList, expected);
+
+    const QVector<TransferItem> items = TransferList::build(twinsIndex(), setOf(chosen), target(PlainTarget), Server,
+                                                            ignoresCase ? NameCase::Ignored : NameCase::Sensitive);
+    QCOMPARE(described(items), expected);
+}
+
+void TestTransferList::pluginFolderInAnotherCase_data()
+{
+    QTest::addColumn<bool>("ignoresCase");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("case ignored: the plugin's folder")
+        << true << QStringList{"related.txt plugin", "Doc8643.txt plugin", "mtl.dat plugin"};
+    QTest::newRow("case counts: another folder") << false << QStringList{};
+}
+
+void TestTransferList::pluginFolderInAnotherCase()
+{
+    QFETCH(bool, ignoresCase);
+    QFETCH(QStringList, expected);
+
+    const QVector<TransferItem> items = TransferList::build({}, {}, target("x-ivap resources/CSL"), Server,
+                                                            ignoresCase ? NameCase::Ignored : NameCase::Sensitive);
+    QCOMPARE(described(items), expected);
 }
 
 void TestTransferList::targetsAndListing()
 {
     const QVector<TransferItem> items =
-        TransferList::build(checkedIndex(), {0, 3}, target(PluginTarget), Server);
+        TransferList::build(checkedIndex(), {0, 3}, target(PluginTarget), Server, NameCase::Sensitive);
     QCOMPARE(items.size(), 6);
 
     const TransferItem &dataFile = items.at(1);
@@ -134,7 +201,7 @@ void TestTransferList::targetsAndListing()
 void TestTransferList::bytes()
 {
     const QVector<TransferItem> items =
-        TransferList::build(checkedIndex(), {0, 3}, target(PluginTarget), Server);
+        TransferList::build(checkedIndex(), {0, 3}, target(PluginTarget), Server, NameCase::Sensitive);
     QCOMPARE(TransferList::listedBytes(items), qint64(1500 + 2500 + 700));
     QCOMPARE(TransferList::bytesToWrite(items), qint64(1500 + 2500));
 }

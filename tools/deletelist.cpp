@@ -1,6 +1,6 @@
 #include "deletelist.h"
 
-#include "namerules.h"
+#include "filesystemkey.h"
 #include "previousindex.h"
 
 #include <QSet>
@@ -8,8 +8,6 @@
 #include <algorithm>
 
 namespace {
-
-using NameRules::fileSystemKey;
 
 // What the new tree still publishes: its files and the folders above them, package folders
 // included, each by its key and the folders also by their exact spelling.

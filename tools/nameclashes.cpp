@@ -1,6 +1,6 @@
 #include "nameclashes.h"
 
-#include "namerules.h"
+#include "filesystemkey.h"
 
 #include <QHash>
 
@@ -10,9 +10,9 @@ namespace {
 // the same key was already there.
 bool addPath(QHash<QString, QString> *seen, const QString &path, QString *earlier)
 {
-    const auto found = seen->constFind(NameRules::fileSystemKey(path));
+    const auto found = seen->constFind(fileSystemKey(path));
     if (found == seen->constEnd()) {
-        seen->insert(NameRules::fileSystemKey(path), path);
+        seen->insert(fileSystemKey(path), path);
         return true;
     }
     *earlier = found.value();

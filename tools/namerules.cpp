@@ -76,11 +76,6 @@ QString relativePathProblem(const QString &path)
     return {};
 }
 
-QString fileSystemKey(const QString &path)
-{
-    return path.normalized(QString::NormalizationForm_C).toCaseFolded();
-}
-
 bool isValidUtf8(const QByteArray &bytes)
 {
     // Malformed sequences decode to U+FFFD, whose encoding differs from the bytes it replaced.

@@ -20,10 +20,6 @@ QString nameProblem(const QString &name);
 // A path of names joined by "/", relative to the published folder, without "." or "..".
 QString relativePathProblem(const QString &path);
 
-// The spelling under which a file system that ignores letter case and Unicode normalisation
-// (the usual ones of macOS and Windows) finds `path`: two paths with the same key are one there.
-QString fileSystemKey(const QString &path);
-
 // True when `bytes` is well-formed UTF-8, the only encoding the program reads.
 bool isValidUtf8(const QByteArray &bytes);
 

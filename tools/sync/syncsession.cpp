@@ -5,6 +5,7 @@
 #include "packagecode.h"
 #include "settingskeys.h"
 #include "transferlist.h"
+#include "volumetraits.h"
 
 namespace {
 
@@ -127,9 +128,11 @@ void SyncSession::startUpdate(const CollectionSurvey::Result &survey)
     options.parallel = given.jobs > 0 ? given.jobs : SettingsKeys::downloadsAtOnce();
     options.bytesPerSecond = given.limitRateKBps >= 0 ? qint64(given.limitRateKBps) * 1024
                                                       : SettingsKeys::downloadRateLimitBytesPerSecond();
+    const NameCase nameCase = VolumeTraits::nameCaseOf(settings.targetFolder);
     options.cleanup = CleanupPlan(settings.targetFolder, TransferList::relativePaths(survey.deleteEntries),
-                                  TransferList::relativePaths(check.entries));
-    update.start(options, TransferList::build(check.entries, rows, settings.targetFolder, settings.server));
+                                  TransferList::relativePaths(check.entries), nameCase);
+    update.start(options,
+                 TransferList::build(check.entries, rows, settings.targetFolder, settings.server, nameCase));
 }
 
 QSet<int> SyncSession::chosenRows(const CollectionCheck::Outcome &check, QStringList *unknownNames) const
