@@ -1,5 +1,6 @@
 #include "partialfolder.h"
 
+#include "targetlock.h"
 #include "transferitem.h"
 
 #include <QCryptographicHash>
@@ -89,8 +90,22 @@ void PartialFolder::clear(const QString &targetFolder)
     if (targetFolder.isEmpty())
         return;
     const PartialFolder partials(targetFolder);
-    if (QFileInfo(partials.path()).isSymLink())
+    if (QFileInfo(partials.path()).isSymLink()) {
         QFile::remove(partials.path());
-    else
-        QDir(partials.path()).removeRecursively();
+        return;
+    }
+    const QFileInfoList entries = QDir(partials.path()).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        // The lock of the run that clears stays until that run lets go: without it a second run
+        // could start on the target while this one still removes and renames.
+        if (entry.fileName() == QLatin1String(TargetLock::FileName))
+            continue;
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
+    // Only once empty; the lock's holder removes it when it lets go.
+    QDir().rmdir(partials.path());
 }
