@@ -39,9 +39,10 @@ TargetLock::Attempt TargetLock::attemptLock()
         reason = QStringLiteral("Cannot open the folder %1: %2.").arg(QFile::decodeName(folderPath), systemError());
         return Attempt::Failed;
     }
-    // Never truncated or written: a file planted under the name loses nothing. Non-blocking, so
-    // that a planted pipe cannot hold the open up.
-    const int file = ::openat(folder, FileName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+    // Read only: the lock needs no more, a file planted under the name loses nothing, and the
+    // lock file another user's run left behind can still be locked. Non-blocking, so that a
+    // planted pipe cannot hold the open up.
+    const int file = ::openat(folder, FileName, O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
                               0644);
     if (file < 0) {
         const int error = errno;
@@ -62,7 +63,11 @@ TargetLock::Attempt TargetLock::attemptLock()
     struct stat opened {};
     if (::fstat(file, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         ::close(file);
+        // Something planted in its place (a pipe, a device): the name is ours, that goes too.
+        const bool removed = ::unlinkat(folder, FileName, 0) == 0;
         ::close(folder);
+        if (removed)
+            return Attempt::Replaced;
         reason = QStringLiteral("The lock file %1/%2 is not a file.").arg(QFile::decodeName(folderPath), QLatin1String(FileName));
         return Attempt::Failed;
     }

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using CollectionFixture::readFile;
 using CollectionFixture::snapshot;
 using CollectionFixture::writeFile;
@@ -89,30 +91,34 @@ private slots:
     }
 
     // The target's content is anyone's who can write there: a link in place of the lock file or
-    // of the partial folder must not make the lock create, touch or remove a file elsewhere.
-    void plantedLinksAreNotFollowed_data()
+    // of the partial folder must not make the lock create, touch or remove a file elsewhere, nor
+    // may a pipe in its place hold the run up.
+    void plantedLinksAndPipesAreNotFollowed_data()
     {
-        QTest::addColumn<QString>("linkPath");
+        QTest::addColumn<QString>("planted");
         QTest::addColumn<QString>("pointsTo");
         QTest::addColumn<bool>("pointsToAFile");
 
         QTest::newRow("lock file to a file outside") << "lock file" << "outside/victim" << true;
         QTest::newRow("lock file to a missing file outside") << "lock file" << "outside/created" << false;
         QTest::newRow("partial folder to a folder outside") << "partial folder" << "outside" << false;
+        QTest::newRow("a pipe in place of the lock file") << "pipe" << QString() << false;
     }
 
-    void plantedLinksAreNotFollowed()
+    void plantedLinksAndPipesAreNotFollowed()
     {
-        QFETCH(QString, linkPath);
+        QFETCH(QString, planted);
         QFETCH(QString, pointsTo);
         QFETCH(bool, pointsToAFile);
         if (pointsToAFile)
             QVERIFY(writeFile(work->filePath(pointsTo), "someone else's"));
         const QMap<QString, QByteArray> before = snapshot(outside());
-        if (linkPath == "lock file")
+        if (planted != "partial folder")
             QVERIFY(QDir().mkpath(partialFolder()));
-        const QString link = linkPath == "lock file" ? lockFile() : partialFolder();
-        QVERIFY(QFile::link(work->filePath(pointsTo), link));
+        if (planted == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(lockFile()).constData(), 0644), 0);
+        else
+            QVERIFY(QFile::link(work->filePath(pointsTo), planted == "lock file" ? lockFile() : partialFolder()));
 
         {
             TargetLock run(target());
