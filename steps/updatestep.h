@@ -45,12 +45,12 @@ private slots:
 private:
     // The package numbers of the selected rows that have something to fetch.
     QSet<int> selectedPackages() const;
-    // The download list and the clean-up plan are made on a thread of their own: over tens of
-    // thousands of files that takes long enough to freeze the window.
     // The target's own lock, held from the start of the run to the end of its clean-up, against
     // a second run on the same folder (another user, or a run under another account).
     bool takeTargetLock();
     void runNotStarted();
+    // The download list and the clean-up plan are made on a thread of their own: over tens of
+    // thousands of files that takes long enough to freeze the window.
     void prepareTransfers(const QVector<PackageEntry> &candidates);
     void transfersPrepared(int run, const CleanupPlan &preparedPlan, const QVector<TransferItem> &items);
     void joinPreparation();

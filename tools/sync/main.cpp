@@ -1,11 +1,11 @@
 #include "exitcode.h"
 #include "instancelock.h"
 #include "settingskeys.h"
+#include "stopsignals.h"
 #include "storedsettings.h"
 #include "synccommandline.h"
 #include "syncoutput.h"
 #include "syncsession.h"
-#include "stopsignals.h"
 #include "targetlock.h"
 #include "version.h"
 
@@ -50,11 +50,12 @@ QString xdgFolder(const char *variable)
 }
 
 // The folder of the local index copies, the window's own, or empty when there is none. Without
-// a home folder Qt falls back to the root folder, where a run as root would make ".config" and
-// ".cache" of its own; the XDG folders, when both are given, stand in for the home folder's.
+// HOME Qt falls back to the root folder, where a run as root would make ".config" and ".cache"
+// of its own; the XDG folders, when both are given, stand in for the home folder's. (Where the
+// system names the home folder otherwise, as Windows does, Qt knows it without HOME.)
 QString indexCopyFolder()
 {
-    if (QDir::homePath() != QDir::rootPath())
+    if (!qEnvironmentVariableIsEmpty("HOME") || QDir::homePath() != QDir::rootPath())
         return InstanceLock::localIndexFolder();
     const QString config = xdgFolder("XDG_CONFIG_HOME");
     if (config.isEmpty() || xdgFolder("XDG_CACHE_HOME").isEmpty())

@@ -35,7 +35,6 @@ public:
     // As "Cancel" in the window: the downloads stop, what arrived of large files is kept for the
     // next run, the delete index is not applied; finished() follows.
     void cancel();
-    bool wasCancelled() const { return cancelled; }
     // True once a file has been placed or removed.
     bool wroteFiles() const { return placedFiles > 0 || removedFiles > 0; }
 
