@@ -110,10 +110,13 @@ void TargetLock::release()
     if (::fstat(file, &opened) == 0 && ::fstatat(folder, FileName, &named, AT_SYMLINK_NOFOLLOW) == 0
         && sameFile(opened, named))
         ::unlinkat(folder, FileName, 0);
-    // Only an empty folder goes: what a cancelled run kept stays for the next one.
-    ::rmdir(QFile::encodeName(PartialFolder(target).path()).constData());
     ::close(file);
     ::close(folder);
     lockHandle = NoHandle;
     folderHandle = NoHandle;
+    // Only an empty folder goes: what a cancelled run kept stays for the next one. After the
+    // close, as a FUSE file system (exFAT, NTFS) keeps a removed file that is still open under a
+    // hidden name until then; a run that locks meanwhile has its file in the folder, which then
+    // stays, or finds the folder gone and makes it again.
+    ::rmdir(QFile::encodeName(PartialFolder(target).path()).constData());
 }
