@@ -12,7 +12,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -49,6 +52,40 @@ private slots:
         QVERIFY(!second.isHeld());
         first.reset();
         QCOMPARE(second.tryLock(), TargetLock::State::Held);
+    }
+
+    // Holders that end remove the lock file and the folder while others are opening them; the
+    // lock taken on a file that has just been removed must not count, or two would hold at once.
+    void neverTwoHoldersWhileOthersComeAndGo()
+    {
+        constexpr int Runs = 4;
+        constexpr int Tries = 1000;
+        std::atomic<int> holders{0};
+        std::atomic<int> mostAtOnce{0};
+        std::atomic<int> taken{0};
+        std::vector<std::thread> runs;
+        for (int run = 0; run < Runs; ++run) {
+            runs.emplace_back([&] {
+                for (int attempt = 0; attempt < Tries; ++attempt) {
+                    TargetLock lock(target());
+                    if (lock.tryLock() != TargetLock::State::Held)
+                        continue;
+                    ++taken;
+                    const int now = ++holders;
+                    int most = mostAtOnce;
+                    while (now > most && !mostAtOnce.compare_exchange_weak(most, now)) {
+                    }
+                    std::this_thread::yield();
+                    --holders;
+                }
+            });
+        }
+        for (std::thread &run : runs)
+            run.join();
+
+        QCOMPARE(mostAtOnce.load(), 1);
+        QVERIFY(taken > Runs);
+        QVERIFY(!QFileInfo::exists(partialFolder()));
     }
 
     // A run empties the partial folder at its end, before its clean-up: that must not let a
