@@ -10,8 +10,8 @@
 // under the system's own file lock: the system gives it back when its holder ends, however it
 // ends, so a lock is never left behind by a run that died.
 //
-// The folder's content is not trusted: the lock file is opened without following links, and a
-// holder removes it (and the partial folder, when that is empty) only while it still holds it.
+// The folder's content is not trusted: the lock file is opened without following links. A holder
+// removes the lock file only while it still holds it, and the partial folder only when empty.
 class TargetLock
 {
 public:
@@ -40,7 +40,7 @@ private:
     // was removed or swapped by its last holder meanwhile, so that the lock held is not the
     // one the path names.
     Attempt attemptLock();
-    // Removes the lock file, then gives the lock back and closes the handles.
+    // Removes the lock file, gives the lock back, then removes the partial folder if empty.
     void release();
 
     // A file descriptor, or a Windows HANDLE; -1 is neither.
@@ -49,5 +49,6 @@ private:
     QString target;
     QString reason;
     qintptr lockHandle = NoHandle;
+    // The partial folder's, where the platform's part needs one.
     qintptr folderHandle = NoHandle;
 };
