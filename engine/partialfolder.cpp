@@ -2,6 +2,7 @@
 
 #include "filesystemkey.h"
 #include "ownfile.h"
+#include "targetlock.h"
 #include "transferitem.h"
 
 #include <QCryptographicHash>
@@ -105,11 +106,17 @@ void PartialFolder::clear(const QString &targetFolder)
         return;
     }
     // Only files are ever put there. A folder inside is not ours and is not walked: a link
-    // swapped in for it on the way would lead the removal out of the target.
+    // swapped in for it on the way would lead the removal out of the target. The lock of the run
+    // that clears stays until that run lets go: without it a second run could start on the target
+    // while this one still removes and renames.
     const QFileInfoList entries = QDir(partials.path()).entryInfoList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &entry : entries)
+    for (const QFileInfo &entry : entries) {
+        if (entry.fileName() == QLatin1String(TargetLock::FileName))
+            continue;
         if (entry.isSymLink() || !entry.isDir())
             QFile::remove(entry.filePath());
+    }
+    // Only once empty; the lock's holder removes it when it lets go.
     QDir().rmdir(partials.path());
 }

@@ -46,7 +46,8 @@ public:
     // of its name.
     static bool contains(const QString &relativePath);
 
-    // Removes every partial file of the target and the folder itself.
+    // Removes every partial file of the target and the folder itself; a held TargetLock's file
+    // stays, and with it the folder, until the lock is given back.
     static void clear(const QString &targetFolder);
 
 private:

@@ -24,6 +24,7 @@ void TransferRun::start(const Options &options, const QVector<TransferItem> &ite
     counters.bytesTotal = total;
     counters.bytesPerSecondLimit = qMax<qint64>(0, options.bytesPerSecond);
 
+    targetLock = options.targetLock;
     worker = std::make_unique<TransferWorker>(counters);
     // Emitted on the lanes' threads; queued, the receivers hear them in the order they happened.
     connect(worker.get(), &TransferWorker::fileStarted, this, &TransferRun::fileStarted, Qt::QueuedConnection);

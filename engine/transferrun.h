@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class TargetLock;
 class TransferWorker;
 
 // The downloads of one update run, on threads of their own (never the caller's). Files start in
@@ -33,6 +34,9 @@ public:
         qint64 bytesPerSecond = 0;   // 0: no limit
         // The delete index and the index's file paths: what may be cleared out of a file's way.
         CleanupPlan cleanup;
+        // The caller's hold on the target, kept until the run's threads are done: a caller that
+        // lets go of a cancelled run while it winds down keeps the target to itself until then.
+        std::shared_ptr<const TargetLock> targetLock;
     };
 
     explicit TransferRun(QObject *parent = nullptr);
@@ -59,5 +63,7 @@ signals:
 
 private:
     TransferCounters counters;
+    // Before the worker, so that it is let go of only once the worker's threads are joined.
+    std::shared_ptr<const TargetLock> targetLock;
     std::unique_ptr<TransferWorker> worker;
 };

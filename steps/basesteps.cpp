@@ -1,5 +1,6 @@
 #include "basesteps.h"
 
+#include "printabletext.h"
 #include "requestpolicy.h"
 #include "settingskeys.h"
 #include "ui_mainwindow.h"
@@ -17,7 +18,16 @@ BaseSteps::~BaseSteps() = default;
 
 void BaseSteps::SetMessage(const QString &message)
 {
-    ui->listWidget->insertItem(ui->listWidget->count(), message);
+    addMessages({message});
+}
+
+void BaseSteps::addMessages(const QStringList &messages)
+{
+    QStringList shown;
+    shown.reserve(messages.size());
+    for (const QString &message : messages)
+        shown.append(printableText(message));
+    ui->listWidget->addItems(shown);
     ui->listWidget->scrollToBottom();
 }
 

@@ -27,6 +27,9 @@ public:
     ~BaseSteps() override;
 
     void SetMessage(const QString &message);
+    // Lines of the message list, where names from the server appear: shown as printableText
+    // makes them, so that none can read backwards or break its line.
+    void addMessages(const QStringList &messages);
     void InitProgBar(int minimum, int maximum, int value, int step);
     void StepProgBar();
     void SetValProgBar(int value);

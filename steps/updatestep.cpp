@@ -6,6 +6,7 @@
 #include "packagecode.h"
 #include "partialfolder.h"
 #include "settingskeys.h"
+#include "targetlock.h"
 #include "transferitem.h"
 #include "transferlist.h"
 #include "transferoutcome.h"
@@ -59,8 +60,40 @@ void UpdateStep::StartUpdate(QVector<PackageEntry> candidates, IndexStep *indexS
     failures.clear();
     pendingLines.clear();
     InitProgBar(0, 1, 0, 1);
+    if (!takeTargetLock()) {
+        runNotStarted();
+        return;
+    }
     running = true;
     prepareTransfers(candidates);
+}
+
+bool UpdateStep::takeTargetLock()
+{
+    targetLock = std::make_shared<TargetLock>(targetFolder);
+    switch (targetLock->tryLock()) {
+    case TargetLock::State::Held:
+        return true;
+    case TargetLock::State::HeldByAnother:
+        SetMessage(tr("Another update of %1 is running.").arg(targetFolder));
+        break;
+    case TargetLock::State::Unavailable:
+        SetMessage(tr("Error: Cannot lock the target folder %1: %2").arg(targetFolder, targetLock->problem()));
+        break;
+    }
+    targetLock.reset();
+    return false;
+}
+
+// Nothing has been touched: the user may index again or try the update once more.
+void UpdateStep::runNotStarted()
+{
+    running = false;
+    queued.clear();
+    targetLock.reset();
+    ui->CancelButton->setEnabled(false);
+    ui->PrevButton->setEnabled(true);
+    ui->NextButton->setEnabled(true);
 }
 
 void UpdateStep::prepareTransfers(const QVector<PackageEntry> &candidates)
@@ -123,11 +156,7 @@ void UpdateStep::startTransfers()
     for (const TransferItem &item : qAsConst(queued))
         targetPaths.append(item.targetPath);
     if (!enoughFreeSpace()) {
-        running = false;
-        queued.clear();
-        ui->CancelButton->setEnabled(false);
-        ui->PrevButton->setEnabled(true);
-        ui->NextButton->setEnabled(true);
+        runNotStarted();
         return;
     }
 
@@ -139,6 +168,7 @@ void UpdateStep::startTransfers()
     rateLimit = SettingsKeys::downloadRateLimitBytesPerSecond();
     options.bytesPerSecond = rateLimit;
     options.cleanup = plan;
+    options.targetLock = targetLock;
 
     releaseTransfers();
     // A child, so that one still winding down after a cancel is joined when the window goes.
@@ -209,8 +239,7 @@ void UpdateStep::showPending()
 {
     pendingLines.append(orderedLines.take());
     if (!pendingLines.isEmpty()) {
-        ui->listWidget->addItems(pendingLines);
-        ui->listWidget->scrollToBottom();
+        addMessages(pendingLines);
         pendingLines.clear();
     }
     if (transfers)
@@ -268,7 +297,9 @@ void UpdateStep::CancelSlot()
     running = false;
     SetMessage(tr("The operation has been canceled by user!"));
     emit cancelDownloading();
+    // The run winding down keeps its own hold on the target until its threads are done.
     releaseTransfers();
+    targetLock.reset();
     resetProgressText();
     ui->CancelButton->setEnabled(false);
     ui->PrevButton->setEnabled(false);
@@ -300,6 +331,7 @@ void UpdateStep::EndUpdate()
         SetMessage(tr("Warning: Updating process is NOT done! %1 files have NOT been updated for some reasons.")
                        .arg(failedCount));
     }
+    targetLock.reset();
     ui->CancelButton->setEnabled(false);
     ui->PrevButton->setEnabled(false);
     ui->NextButton->setEnabled(false);

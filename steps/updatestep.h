@@ -10,9 +10,11 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <memory>
 #include <thread>
 
 class IndexStep;
+class TargetLock;
 class TransferRun;
 struct TransferItem;
 struct TransferOutcome;
@@ -43,6 +45,10 @@ private slots:
 private:
     // The package numbers of the selected rows that have something to fetch.
     QSet<int> selectedPackages() const;
+    // The target's own lock, held from the start of the run to the end of its clean-up, against
+    // a second run on the same folder (another user, or a run under another account).
+    bool takeTargetLock();
+    void runNotStarted();
     // The download list and the clean-up plan are made on a thread of their own: over tens of
     // thousands of files that takes long enough to freeze the window.
     void prepareTransfers(const QVector<PackageEntry> &candidates);
@@ -74,6 +80,7 @@ private:
     QVector<TransferItem> queued;
     // The target path of every entry of the download list, by position.
     QStringList targetPaths;
+    std::shared_ptr<TargetLock> targetLock;
     TransferRun *transfers = nullptr;
     // Lines and progress reach the window in batches: thousands of files a second would
     // otherwise keep the GUI thread busy repainting.

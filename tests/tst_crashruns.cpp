@@ -206,8 +206,10 @@ class TestCrashRuns : public QObject
         const QString partials = target() + "/" + PartialFolderName;
         // Besides partials and their validators, a kill may leave a validator's new copy that was
         // still to be renamed over the old one; the next write replaces it, a completed run clears it.
+        // The killed run's lock file stays too, no longer locked: the next run takes it.
         for (const QString &name : QDir(partials).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-            if (!name.endsWith(".part") && !name.endsWith(".validator") && !name.endsWith(".validator.new"))
+            if (!name.endsWith(".part") && !name.endsWith(".validator") && !name.endsWith(".validator.new")
+                && name != "lock")
                 problems << "unexpected entry in the partial folder: " + name;
 
         const Files plugin = pluginFiles();
@@ -302,7 +304,7 @@ private slots:
             QVERIFY(driver->waitForFinished(10000));
             const Files after = installed();
             midUpdate += after != before && after != versions[version];
-            withPartials += QFileInfo::exists(target() + "/" + PartialFolderName);
+            withPartials += !QDir(target() + "/" + PartialFolderName).entryList({"*.part"}, QDir::Files).isEmpty();
             const QStringList problems = check(before, pluginBefore, version);
             QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("seed 0x%1 (replay with VIREO_CRASH_SEED=0x%1), round %2:\n  %3")
                                                         .arg(seed, 0, 16).arg(round).arg(problems.join("\n  "))));

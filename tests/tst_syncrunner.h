@@ -37,9 +37,11 @@ struct SyncRun
 
 // Runs the real program. The test's own event loop keeps turning meanwhile, so the test server
 // in this process can answer it.
-SyncRun runSync(const QStringList &arguments, const QString &program = QStringLiteral(VIREO_SYNC_EXECUTABLE))
+SyncRun runSync(const QStringList &arguments, const QString &program = QStringLiteral(VIREO_SYNC_EXECUTABLE),
+               const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     SyncRun run;
     if (!process.waitForStarted())

@@ -10,11 +10,15 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
+
+#include <csignal>
 
 using CollectionFixture::Package;
 
@@ -78,11 +82,20 @@ private slots:
     void jsonLinesAreJsonEvents();
     void plainOutputHasNoControlCharacters();
     void terminalShowsOneLiveProgressLine();
+    void secondUpdateOfOneTargetIsRefused();
+    void stopSignalCancelsAsCancelDoes_data();
+    void stopSignalCancelsAsCancelDoes();
+    void withoutAHomeFolder_data();
+    void withoutAHomeFolder();
+    void plainLinesShowNoFormatCharacters_data();
+    void plainLinesShowNoFormatCharacters();
 
 private:
     void publish(const QList<Package> &packages, const QByteArray &deleteIndex = QByteArray());
     QStringList withServerAndTarget(QStringList arguments) const;
     QString pluginFolder() const { return QFileInfo(target).path(); }
+    // The environment of a user of its own: another home, settings store and cache.
+    QProcessEnvironment userWithHome(const QString &name) const;
 
     HttpTestServer server;
     std::unique_ptr<QTemporaryDir> work;
@@ -127,6 +140,17 @@ void SyncUpdateTest::publish(const QList<Package> &packages, const QByteArray &d
 QStringList SyncUpdateTest::withServerAndTarget(QStringList arguments) const
 {
     return arguments << "--server" << server.baseUrl() << "--target" << target;
+}
+
+QProcessEnvironment SyncUpdateTest::userWithHome(const QString &name) const
+{
+    const QString home = work->filePath("homes/" + name);
+    QDir().mkpath(home);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home);
+    environment.insert("XDG_CONFIG_HOME", home + "/.config");
+    environment.insert("XDG_CACHE_HOME", home + "/.cache");
+    return environment;
 }
 
 void SyncUpdateTest::updatesTheNamedPackages()
@@ -371,6 +395,200 @@ void SyncUpdateTest::terminalShowsOneLiveProgressLine()
     QVERIFY2(run.out.contains("100% — 2.0 of 2.0 MB, "), run.out.constData());
     QVERIFY2(run.out.contains(", 7 of 7 files\033[K"), run.out.constData());
     QVERIFY2(run.out.contains("Updated 7 files.\r\n"), run.out.constData());
+}
+
+// Two users sharing one simulator, or a run under sudo beside the user's own: both update the same
+// folder from homes of their own, so only the target can tell them apart. The second is refused,
+// and no package path ever holds anything but its old file, nothing, or the exact new one.
+void SyncUpdateTest::secondUpdateOfOneTargetIsRefused()
+{
+    QList<Package> packages;
+    QList<Package> installed;
+    for (const char *name : {"Package A", "Package B", "Package C", "Package D"}) {
+        packages.append({name, {{"model.obj", filled(128 * KiB, name[8])}}});
+        installed.append({name, {{"model.obj", QByteArray("the previous edition of ") + name}}});
+    }
+    publish(packages);
+    CollectionFixture::install(target, installed);
+    const QMap<QString, QByteArray> before = treeOf(installed);
+    const QMap<QString, QByteArray> after = treeOf(packages);
+    QStringList damaged;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        for (auto it = after.cbegin(); it != after.cend(); ++it) {
+            QFile file(target + "/" + it.key());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray content = file.readAll();
+            if (content != it.value() && content != before.value(it.key()))
+                damaged << QStringLiteral("%1 (%2 bytes)").arg(it.key()).arg(content.size());
+        }
+    });
+    watch.start(5);
+
+    QProcess first;
+    first.setProcessEnvironment(userWithHome("first"));
+    first.start(VIREO_SYNC_EXECUTABLE, withServerAndTarget({"update", "--all", "--jobs", "1", "--limit-rate", "128"}));
+    QVERIFY(first.waitForStarted());
+    QVERIFY(QTest::qWaitFor([&] { return server.bodyBytesSent() > 16 * KiB; }, 20000));
+
+    const SyncRun second = runSync(withServerAndTarget({"update", "--all"}), VIREO_SYNC_EXECUTABLE, userWithHome("second"));
+    QVERIFY2(second.exitCode == 3, qPrintable(describe(second)));
+    QCOMPARE(QString::fromUtf8(second.err), QStringLiteral("vireo-sync: Another update of %1 is running.\n").arg(target));
+    QCOMPARE(first.state(), QProcess::Running);
+
+    QVERIFY(QTest::qWaitFor([&] { return first.state() == QProcess::NotRunning; }, 60000));
+    watch.stop();
+    QVERIFY2(first.exitStatus() == QProcess::NormalExit && first.exitCode() == 0, first.readAllStandardError().constData());
+    QVERIFY2(damaged.isEmpty(), qPrintable(damaged.join(", ")));
+    QCOMPARE(CollectionFixture::snapshot(target), after);
+}
+
+void SyncUpdateTest::stopSignalCancelsAsCancelDoes_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("SIGINT (Ctrl-C)") << int(SIGINT) << 130;
+    QTest::newRow("SIGTERM (a timer's stop)") << int(SIGTERM) << 143;
+}
+
+// As "Cancel" in the window: the file keeps its previous version, what arrived of it is kept for
+// the next run, the delete index waits, the lock goes, and a line says what happened.
+void SyncUpdateTest::stopSignalCancelsAsCancelDoes()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(int, exitCode);
+    const QList<Package> packages{{"Package A", {{"large.obj", filled(2048 * KiB, 'L')}}}};
+    publish(packages, "1%Package A/old.obj%\n");
+    server.setRangeRequests(true);
+    QVERIFY(CollectionFixture::writeFile(target + "/Package A/large.obj", "the previous edition"));
+    QVERIFY(CollectionFixture::writeFile(target + "/Package A/old.obj", "listed for removal"));
+    const QString partialFolder = target + "/.vireo-partial";
+    const auto partialBytes = [&] {
+        qint64 bytes = 0;
+        for (const QByteArray &content : CollectionFixture::snapshot(partialFolder))
+            bytes = qMax<qint64>(bytes, content.size());
+        return bytes;
+    };
+
+    QProcess sync;
+    sync.start(VIREO_SYNC_EXECUTABLE, withServerAndTarget({"update", "--all", "--limit-rate", "512"}));
+    QVERIFY(sync.waitForStarted());
+    // Past the size from which a body is continued rather than fetched again.
+    QVERIFY(QTest::qWaitFor([&] { return partialBytes() > 1100 * KiB; }, 30000));
+    QCOMPARE(::kill(pid_t(sync.processId()), signalNumber), 0);
+    QVERIFY(QTest::qWaitFor([&] { return sync.state() == QProcess::NotRunning; }, 10000));
+
+    const QByteArray out = sync.readAllStandardOutput();
+    QVERIFY2(sync.exitStatus() == QProcess::NormalExit, out.constData());
+    QCOMPARE(sync.exitCode(), exitCode);
+    QVERIFY2(out.endsWith("Cancelled; what is not done is left for the next run.\n"), out.constData());
+    QCOMPARE(CollectionFixture::readFile(target + "/Package A/large.obj"), QByteArray("the previous edition"));
+    QCOMPARE(CollectionFixture::readFile(target + "/Package A/old.obj"), QByteArray("listed for removal"));
+    QVERIFY(partialBytes() > 1024 * KiB);
+    QVERIFY(!QFileInfo::exists(partialFolder + "/lock"));
+
+    server.clearRequests();
+    const SyncRun next = runSync(withServerAndTarget({"update", "--all"}));
+    QVERIFY2(next.exitCode == 0, qPrintable(describe(next)));
+    QCOMPARE(CollectionFixture::snapshot(target), treeOf(packages));
+    bool continued = false;
+    for (const HttpTestServer::Request &request : server.requests())
+        continued = continued || (request.path == "/Package A/large.obj" && !request.header("Range").isEmpty());
+    QVERIFY(continued);
+}
+
+void SyncUpdateTest::withoutAHomeFolder_data()
+{
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<bool>("xdgFolders");
+    QTest::newRow("no HOME, no XDG folders") << QString() << false;
+    QTest::newRow("empty HOME, no XDG folders") << "" << false;
+    QTest::newRow("no HOME, the XDG folders stand in") << QString() << true;
+}
+
+// Some cron set-ups and "env -i" give no HOME; Qt then takes the root folder, where a run as root
+// made ".config" and ".cache" of its own.
+void SyncUpdateTest::withoutAHomeFolder()
+{
+    QFETCH(QString, home);
+    QFETCH(bool, xdgFolders);
+    publish(threePackages().mid(0, 1));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        environment.remove(name);
+    if (!home.isNull())
+        environment.insert("HOME", home);
+    const QString config = work->filePath("xdg/config");
+    if (xdgFolders) {
+        environment.insert("XDG_CONFIG_HOME", config);
+        environment.insert("XDG_CACHE_HOME", work->filePath("xdg/cache"));
+    }
+    // Should the run use the root folder after all, what it made there goes again.
+    QStringList madeInRoot;
+    for (const QString &folder : {QStringLiteral("/.config"), QStringLiteral("/.cache")}) {
+        if (!QFileInfo::exists(folder))
+            madeInRoot << folder;
+        else if (!QFileInfo::exists(folder + "/Vireo-Updater"))
+            madeInRoot << folder + "/Vireo-Updater";
+    }
+    const auto removeFromRoot = qScopeGuard([&] {
+        for (const QString &folder : madeInRoot)
+            QDir(folder).removeRecursively();
+    });
+
+    const SyncRun run = runSync(withServerAndTarget({"update", "--all"}), VIREO_SYNC_EXECUTABLE, environment);
+
+    for (const QString &folder : madeInRoot)
+        QVERIFY2(!QFileInfo::exists(folder), qPrintable(folder));
+    if (xdgFolders) {
+        QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+        QCOMPARE(CollectionFixture::snapshot(target), treeOf(threePackages().mid(0, 1)));
+        QVERIFY(QFileInfo::exists(config + "/Vireo-Updater/" + IndexName));
+    } else {
+        QVERIFY2(run.exitCode == 2, qPrintable(describe(run)));
+        QCOMPARE(QString::fromUtf8(run.err),
+                 "vireo-sync: There is no home folder: HOME is not set, nor are both XDG_CONFIG_HOME and "
+                 "XDG_CACHE_HOME.\n");
+        QVERIFY(server.requests().isEmpty());
+        QVERIFY(CollectionFixture::snapshot(target).isEmpty());
+    }
+}
+
+void SyncUpdateTest::plainLinesShowNoFormatCharacters_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::newRow("right-to-left override U+202E") << QString(QChar(0x202e));
+    QTest::newRow("right-to-left isolate U+2067") << QString(QChar(0x2067));
+    QTest::newRow("line separator U+2028") << QString(QChar(0x2028));
+    QTest::newRow("paragraph separator U+2029") << QString(QChar(0x2029));
+    QTest::newRow("zero width space U+200B") << QString(QChar(0x200b));
+    QTest::newRow("tag character U+E0041") << QString::fromUcs4(U"\U000E0041", 1);
+}
+
+// A name that reads backwards ("model\u202Ejbo.exe" shows as "modelexe.obj") or breaks its line
+// in a log would make the report say other than what happened.
+void SyncUpdateTest::plainLinesShowNoFormatCharacters()
+{
+    QFETCH(QString, character);
+    const QString name = "Evil" + character + "Name";
+    const QString path = name + "/model" + character + "jbo.exe";
+    const QByteArray content = "model";
+    const QByteArray index = CollectionFixture::headerLine() + CollectionFixture::packageLine(name, content.size())
+                             + CollectionFixture::fileLine(path, content);
+    publish({});
+    QVERIFY(CollectionFixture::writeFile(serverRoot + "/" + IndexName, index));
+    server.setResponse("/" + path, HttpTestServer::Response::status(404, "Not Found"));
+
+    const SyncRun check = runSync(withServerAndTarget({"check"}));
+    QVERIFY2(check.exitCode == 10, qPrintable(describe(check)));
+    const SyncRun update = runSync(withServerAndTarget({"update", "--all"}));
+    QVERIFY2(update.exitCode == 1, qPrintable(describe(update)));
+
+    const QString shown = QString::fromUtf8(check.out + check.err + update.out + update.err);
+    QVERIFY2(!shown.contains(character), qPrintable(describe(check) + describe(update)));
+    QVERIFY2(check.outLines().contains("Not installed: Evil?Name (0.00 MB to download)"), qPrintable(describe(check)));
+    QVERIFY2(update.err.startsWith("Failed: Evil?Name/model?jbo.exe: Error : 404 - Not Found."), qPrintable(describe(update)));
 }
 
 VIREO_TEST_MAIN(SyncUpdateTest)

@@ -7,6 +7,7 @@
 #include "httptestserver.h"
 #include "requestpolicy.h"
 #include "settingskeys.h"
+#include "targetlock.h"
 #include "testprofile.h"
 
 #include <QDir>
@@ -158,6 +159,76 @@ private slots:
         QVERIFY(!QFileInfo::exists(plainTarget() + "/P"));
         QVERIFY(app->button("NextButton")->isEnabled());
         QVERIFY(!app->button("CancelButton")->isEnabled());
+    }
+
+    // Another user's run, or one under another account, may be updating the same folder: the
+    // window says so, touches nothing, and can index or update again.
+    void updateOfALockedTargetIsRefused()
+    {
+        publishIndex({{"P", {{"f", "new"}}}});
+        writeFile(plainTarget() + "/P/f", "old");
+        auto otherRun = std::make_unique<TargetLock>(plainTarget());
+        QCOMPARE(otherRun->tryLock(), TargetLock::State::Held);
+
+        const QStringList messages = indexAndUpdate(plainTarget());
+
+        QCOMPARE(messages, QStringList{"Another update of " + plainTarget() + " is running."});
+        QVERIFY(fileRequests().isEmpty());
+        QCOMPARE(readFile(plainTarget() + "/P/f"), QByteArray("old"));
+        QVERIFY(app->button("PrevButton")->isEnabled());
+        QVERIFY(app->button("NextButton")->isEnabled());
+        QVERIFY(!app->button("CancelButton")->isEnabled());
+
+        otherRun.reset();
+        QVERIFY(app->update());
+        QCOMPARE(readFile(plainTarget() + "/P/f"), QByteArray("new"));
+        QVERIFY(!QFileInfo::exists(plainTarget() + "/.vireo-partial"));
+    }
+
+    // From the press of "Update" until a cancelled run has wound down, no other run gets the target.
+    void targetIsLockedWhileAnUpdateRuns()
+    {
+        publishIndex({{"P", {{"stalled", "new"}}}});
+        server->setResponse("/package/P/stalled", Response::stall());
+        QDir().mkpath(plainTarget());
+        app = std::make_unique<AppHarness>(base(), plainTarget());
+        QVERIFY(app->index());
+        app->selectPackages();
+        QTest::mousePress(app->button("NextButton"), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return fileRequests().contains("P/stalled"); }, 20000));
+        QCOMPARE(TargetLock(plainTarget()).tryLock(), TargetLock::State::HeldByAnother);
+
+        QTest::mousePress(app->button("CancelButton"), Qt::LeftButton);
+        QVERIFY(app->waitForIndexEnd(20000));
+
+        QVERIFY(QTest::qWaitFor([&] { return TargetLock(plainTarget()).tryLock() == TargetLock::State::Held; }, 5000));
+    }
+
+    // Names and paths come from the server; in the message list none may read backwards or
+    // break its line.
+    void messageListShowsNoFormatCharacters_data()
+    {
+        QTest::addColumn<QString>("character");
+        QTest::newRow("right-to-left override U+202E") << QString(QChar(0x202e));
+        QTest::newRow("line separator U+2028") << QString(QChar(0x2028));
+        QTest::newRow("paragraph separator U+2029") << QString(QChar(0x2029));
+        QTest::newRow("escape") << QString(QChar(0x1b));
+    }
+
+    void messageListShowsNoFormatCharacters()
+    {
+        QFETCH(QString, character);
+        const QString path = "Evil" + character + "Name/model" + character + "jbo.exe";
+        writeIndex(headerLine() + packageLine("Evil" + character + "Name", 5) + fileLine(path, "model"));
+        server->setResponse("/package/" + path, Response::status(404, "Not Found"));
+
+        const QStringList messages = indexAndUpdate(plainTarget());
+
+        const QString shownPath = plainTarget() + "/Evil?Name/model?jbo.exe";
+        QVERIFY2(!messages.join('\n').contains(character), qPrintable(messages.join('\n')));
+        QVERIFY2(messages.contains("Updating: " + shownPath + "..."), qPrintable(messages.join('\n')));
+        QVERIFY2(!messages.filter("Not updated: <" + shownPath + ">; Reason: ").isEmpty(),
+                 qPrintable(messages.join('\n')));
     }
 
     void cancelOutsideAnUpdateDoesNothing()

@@ -1,10 +1,12 @@
 #include "exitcode.h"
 #include "instancelock.h"
 #include "settingskeys.h"
+#include "stopsignals.h"
 #include "storedsettings.h"
 #include "synccommandline.h"
 #include "syncoutput.h"
 #include "syncsession.h"
+#include "targetlock.h"
 #include "version.h"
 
 #include <QCoreApplication>
@@ -40,10 +42,25 @@ QString chosenServer(const SyncOptions &options)
     return StoredSettings::activeServer();
 }
 
-// The local copies of the index files are the window's own, in the same folder.
-QString localCopyPath(const char *name)
+// The absolute folder an XDG variable names, or empty.
+QString xdgFolder(const char *variable)
 {
-    return QDir(InstanceLock::localIndexFolder()).filePath(QString::fromLatin1(name));
+    const QString folder = qEnvironmentVariable(variable);
+    return QDir::isAbsolutePath(folder) ? QDir::cleanPath(folder) : QString();
+}
+
+// The folder of the local index copies, the window's own, or empty when there is none. Without
+// HOME Qt falls back to the root folder, where a run as root would make ".config" and ".cache"
+// of its own; the XDG folders, when both are given, stand in for the home folder's. (Where the
+// system names the home folder otherwise, as Windows does, Qt knows it without HOME.)
+QString indexCopyFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("HOME") || QDir::homePath() != QDir::rootPath())
+        return InstanceLock::localIndexFolder();
+    const QString config = xdgFolder("XDG_CONFIG_HOME");
+    if (config.isEmpty() || xdgFolder("XDG_CACHE_HOME").isEmpty())
+        return QString();
+    return config + QStringLiteral("/Vireo-Updater");
 }
 
 // The window, or another vireo-sync started by a timer, may be working on the local copies.
@@ -60,8 +77,32 @@ bool takeLock(InstanceLock &lock, SyncOutput &output)
     return false;
 }
 
+// The window or a vireo-sync of another user, or of this one under sudo, may be updating the
+// same folder.
+bool takeTargetLock(TargetLock &lock, SyncOutput &output)
+{
+    switch (lock.tryLock()) {
+    case TargetLock::State::Held:
+        return true;
+    case TargetLock::State::HeldByAnother:
+        output.problem({QStringLiteral("Another update of %1 is running.").arg(lock.folder())});
+        return false;
+    case TargetLock::State::Unavailable:
+        output.problem({QStringLiteral("Cannot lock the target folder %1: %2").arg(lock.folder(), lock.problem())});
+        return false;
+    }
+    return false;
+}
+
 int runSession(const SyncOptions &options)
 {
+    SyncOutput output(SyncOutput::chooseMode(options.quiet, options.json));
+    const QString copyFolder = indexCopyFolder();
+    if (copyFolder.isEmpty()) {
+        output.problem({QStringLiteral("There is no home folder: HOME is not set, nor are both "
+                                       "XDG_CONFIG_HOME and XDG_CACHE_HOME.")});
+        return ExitCode::UsageError;
+    }
     const QString target = options.target.isEmpty() ? StoredSettings::targetFolder() : options.target;
     if (target.isEmpty())
         return usageError(QStringLiteral("no target folder: give --target DIR, or choose the "
@@ -76,14 +117,19 @@ int runSession(const SyncOptions &options)
     settings.targetFolder = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
     settings.indexFileName = StoredSettings::indexFileName();
     settings.deleteIndexFileName = StoredSettings::deleteIndexFileName();
-    settings.indexPath = localCopyPath(SettingsKeys::IndexFileName);
-    settings.deleteIndexPath = localCopyPath(SettingsKeys::IndexForDelFileName);
+    settings.indexPath = QDir(copyFolder).filePath(QString::fromLatin1(SettingsKeys::IndexFileName));
+    settings.deleteIndexPath = QDir(copyFolder).filePath(QString::fromLatin1(SettingsKeys::IndexForDelFileName));
 
-    SyncOutput output(SyncOutput::chooseMode(options.quiet, options.json));
-    InstanceLock lock;
+    InstanceLock lock(copyFolder);
     if (!takeLock(lock, output))
         return ExitCode::ServerUnusable;
+    // Taken before the check, so that a second update never reads a tree the first is changing.
+    TargetLock targetLock(settings.targetFolder);
+    if (options.command == SyncOptions::Command::Update && !takeTargetLock(targetLock, output))
+        return ExitCode::ServerUnusable;
     SyncSession session(settings, output);
+    StopSignals stopSignals;
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &session, &SyncSession::stop);
     return session.run();
 }
 

@@ -2,6 +2,7 @@
 
 #include "megabytes.h"
 #include "packagecode.h"
+#include "printabletext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -58,13 +59,7 @@ SyncOutput::~SyncOutput()
 
 QString SyncOutput::printable(const QString &text)
 {
-    QString safe = text;
-    for (QChar &character : safe) {
-        const char16_t code = character.unicode();
-        if (code < 0x20 || (code >= 0x7f && code < 0xa0))
-            character = QLatin1Char('?');
-    }
-    return safe;
+    return printableText(text);
 }
 
 void SyncOutput::started(const QString &command, const QString &server, const QString &target)
@@ -199,6 +194,12 @@ void SyncOutput::updateSummary(int updatedFiles, int failedFiles, int removedFil
                      : QStringLiteral("Updated %1; %2 NOT updated.")
                            .arg(fileCount(updatedFiles), fileCount(failedFiles)));
     emitEvent(event, lines, Channel::Result);
+}
+
+void SyncOutput::cancelled()
+{
+    emitEvent({{"event", "cancelled"}},
+              {QStringLiteral("Cancelled; what is not done is left for the next run.")}, Channel::Result);
 }
 
 void SyncOutput::emitEvent(const QJsonObject &event, const QStringList &lines, Channel channel)

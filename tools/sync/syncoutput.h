@@ -16,8 +16,9 @@
 //   and then a progress line of its own; nothing but printable text;
 // - Json: one JSON object per line on standard output for every event, problems included;
 // - Quiet: only problems (failed files, unusable server), on standard error.
-// Texts that come from the server (package names, paths) are stripped of control characters in
-// every human form, so a hostile index cannot drive the terminal.
+// Texts that come from the server (package names, paths) are stripped of control, format and
+// separator characters in every human form (see printableText), so a hostile index can neither
+// drive the terminal nor make a name read other than it is.
 class SyncOutput
 {
 public:
@@ -70,8 +71,10 @@ public:
     void endProgress();
     void fileFailed(const QString &path, const QStringList &reasons);
     void updateSummary(int updatedFiles, int failedFiles, int removedFiles);
+    // The run was asked to stop (a signal) and has ended as asked.
+    void cancelled();
 
-    // Any text made safe to print: control characters become "?".
+    // Any text made safe to print (printableText): control and format characters become "?".
     static QString printable(const QString &text);
 
 private:

@@ -65,6 +65,28 @@ int SyncSession::run()
     return loop.exec();
 }
 
+void SyncSession::stop(int exitCode)
+{
+    if (stopExitCode != 0)
+        return;
+    stopExitCode = exitCode;
+    switch (phase) {
+    case Phase::Survey:
+        // The index copies are written whole or not at all, and the check waits for its threads
+        // when it goes: ending the loop is enough.
+        progressTimer.stop();
+        output.clearProgress();
+        finish(exitCode);
+        return;
+    case Phase::Update:
+        update.cancel();
+        return;
+    case Phase::CheckAfter:
+        checkAfter.cancel();
+        return;
+    }
+}
+
 void SyncSession::showCheckProgress()
 {
     const CollectionCheck::Progress progress = survey.checkProgress();
@@ -131,6 +153,7 @@ void SyncSession::startUpdate(const CollectionSurvey::Result &survey)
     const NameCase nameCase = VolumeTraits::nameCaseOf(settings.targetFolder);
     options.cleanup = CleanupPlan(settings.targetFolder, TransferList::relativePaths(survey.deleteEntries),
                                   TransferList::relativePaths(check.entries), nameCase);
+    phase = Phase::Update;
     update.start(options,
                  TransferList::build(check.entries, rows, settings.targetFolder, settings.server, nameCase));
 }
@@ -159,18 +182,24 @@ QSet<int> SyncSession::chosenRows(const CollectionCheck::Outcome &check, QString
 void SyncSession::checkAfterUpdate(int exitCode)
 {
     updateExitCode = exitCode;
-    // A run that placed and removed nothing has nothing new to remember.
-    if (!update.wroteFiles()) {
+    // A run that placed and removed nothing has nothing new to remember; a stopped one leaves
+    // it to the next check.
+    if (!update.wroteFiles() || stopExitCode != 0) {
         finish(exitCode);
         return;
     }
     CollectionCheck::Options options;
     options.indexPath = settings.indexPath;
     options.targetFolder = settings.targetFolder;
+    phase = Phase::CheckAfter;
     checkAfter.start(options);
 }
 
 void SyncSession::finish(int exitCode)
 {
+    if (stopExitCode != 0) {
+        output.cancelled();
+        exitCode = stopExitCode;
+    }
     loop.exit(exitCode);
 }

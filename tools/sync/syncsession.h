@@ -34,6 +34,8 @@ public:
 
     // Runs to the end and returns the exit code.
     int run();
+    // Ends the run as "Cancel" in the window ends it, then run() returns `exitCode`.
+    void stop(int exitCode);
 
 private:
     void surveyFinished();
@@ -52,7 +54,11 @@ private:
     // As the window indexes again after an update: the checksums of the files just placed are
     // remembered only by this process until a check writes them into the cache.
     CollectionCheck checkAfter;
+    enum class Phase { Survey, Update, CheckAfter };
+    Phase phase = Phase::Survey;
     int updateExitCode = 0;
+    // Set once stop() has been asked for.
+    int stopExitCode = 0;
     QTimer progressTimer;
     QEventLoop loop;
 };

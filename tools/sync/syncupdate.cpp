@@ -53,6 +53,13 @@ void SyncUpdate::start(const Options &updateOptions, const QVector<TransferItem>
     showProgress(true);
 }
 
+void SyncUpdate::cancel()
+{
+    cancelled = true;
+    if (run)
+        run->cancel();
+}
+
 bool SyncUpdate::enoughFreeSpace() const
 {
     const qint64 needed = TransferList::bytesToWrite(items);
@@ -107,7 +114,8 @@ void SyncUpdate::transfersFinished()
 
 void SyncUpdate::end()
 {
-    removedFiles += options.cleanup.apply();
+    if (!cancelled)
+        removedFiles += options.cleanup.apply();
     output.updateSummary(placedFiles, failedFiles, removedFiles);
     emit finished(failedFiles > 0 ? ExitCode::FilesFailed : ExitCode::Done);
 }

@@ -32,6 +32,9 @@ public:
 
     // finished() follows, also when there is nothing to fetch.
     void start(const Options &options, const QVector<TransferItem> &items);
+    // As "Cancel" in the window: the downloads stop, what arrived of large files is kept for the
+    // next run, the delete index is not applied; finished() follows.
+    void cancel();
     // True once a file has been placed or removed.
     bool wroteFiles() const { return placedFiles > 0 || removedFiles > 0; }
 
@@ -54,4 +57,5 @@ private:
     int placedFiles = 0;
     int failedFiles = 0;
     int removedFiles = 0;
+    bool cancelled = false;
 };
