@@ -192,15 +192,18 @@ private slots:
         QCOMPARE(run.tryLock(), TargetLock::State::Held);
     }
 
+    // A file at the partial folder's own name is taken as planted and replaced; a target that is
+    // no folder leaves nowhere to make it.
     void partialFolderThatCannotBeMadeIsUnavailable()
     {
-        QVERIFY(writeFile(partialFolder(), "a file where the folder belongs"));
+        QVERIFY(QDir(target()).removeRecursively());
+        QVERIFY(writeFile(target(), "a file where the target folder belongs"));
         TargetLock run(target());
 
         QCOMPARE(run.tryLock(), TargetLock::State::Unavailable);
         QVERIFY2(run.problem().contains(".vireo-partial"), qPrintable(run.problem()));
         QVERIFY(!run.isHeld());
-        QCOMPARE(readFile(partialFolder()), QByteArray("a file where the folder belongs"));
+        QCOMPARE(readFile(target()), QByteArray("a file where the target folder belongs"));
     }
 };
 
