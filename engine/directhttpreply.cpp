@@ -1,12 +1,14 @@
 #include "directhttpreply.h"
 
 #include "directhttpmanager.h"
+#include "requestpolicy.h"
 
 #include <QCoreApplication>
 #include <QTcpSocket>
 
 namespace {
-// An answer head, or a line of chunk framing, longer than this is no answer of a file server.
+// An answer head or a chunked body's trailer, or a line of chunk framing, longer than this is no
+// answer of a file server.
 constexpr qint64 MaxHeadBytes = 64 * 1024;
 constexpr qint64 MaxFramingLine = 4 * 1024;
 
@@ -212,8 +214,8 @@ void DirectHttpReply::endOfHead()
         forwardToQt();
         return;
     }
-    publishHead();
-    emit metaDataChanged();
+    if (publishHead())
+        emit metaDataChanged();
 }
 
 bool DirectHttpReply::isRedirect() const
@@ -230,7 +232,7 @@ bool DirectHttpReply::isRedirect() const
     return false;
 }
 
-void DirectHttpReply::publishHead()
+bool DirectHttpReply::publishHead()
 {
     setAttribute(QNetworkRequest::HttpStatusCodeAttribute, statusCode);
     setAttribute(QNetworkRequest::HttpReasonPhraseAttribute, reasonPhrase);
@@ -239,21 +241,27 @@ void DirectHttpReply::publishHead()
         setRawHeader(header.first, hasRawHeader(header.first) ? rawHeader(header.first) + ", " + header.second
                                                               : header.second);
     }
-    bool lengthOk = false;
-    const qint64 length = rawHeader("Content-Length").trimmed().toLongLong(&lengthOk);
+    const std::optional<qint64> length = RequestPolicy::announcedLength(rawHeader("Content-Length"));
     if (statusCode == 204 || statusCode == 304)
         framing = Framing::Empty;
     else if (rawHeader("Transfer-Encoding").toLower().contains("chunked"))
         framing = Framing::Chunked;
-    else if (lengthOk && length >= 0)
+    else if (length)
         framing = Framing::Length;
-    else
+    else if (!hasRawHeader("Content-Length"))
         framing = Framing::UntilClose;
-    contentLength = framing == Framing::Length ? length : framing == Framing::Empty ? 0 : -1;
+    else {
+        // Where this body ends, and so where the next answer on the connection begins, is unknown.
+        finishWithError(ProtocolFailure, QCoreApplication::translate("DirectHttpReply", "Invalid Content-Length: %1")
+                                             .arg(QString::fromLatin1(rawHeader("Content-Length"))));
+        return false;
+    }
+    contentLength = framing == Framing::Length ? *length : framing == Framing::Empty ? 0 : -1;
     const QByteArray connectionHeader = rawHeader("Connection").toLower();
     keepAlive = framing != Framing::UntilClose
         && (http10 ? connectionHeader.contains("keep-alive") : !connectionHeader.contains("close"));
     stage = Stage::Body;
+    return true;
 }
 
 qint64 DirectHttpReply::bodyBytesBuffered() const
@@ -284,6 +292,7 @@ bool DirectHttpReply::bodyComplete() const
 // Reads the framing between chunks as far as it has arrived; false when it is broken.
 bool DirectHttpReply::readChunkFraming()
 {
+    QByteArray line;
     while (!framingBroken && connection) {
         switch (chunkStep) {
         case ChunkStep::Data:
@@ -292,15 +301,14 @@ bool DirectHttpReply::readChunkFraming()
             chunkStep = ChunkStep::DataEnd;
             break;
         case ChunkStep::DataEnd:
-            if (!connection->canReadLine())
-                return waitForLine();
-            framingBroken = !withoutLineEnd(connection->readLine(MaxFramingLine)).isEmpty();
+            if (!takeFramingLine(&line))
+                return !framingBroken;
+            framingBroken = !line.isEmpty();
             chunkStep = ChunkStep::Size;
             break;
         case ChunkStep::Size: {
-            if (!connection->canReadLine())
-                return waitForLine();
-            const QByteArray line = withoutLineEnd(connection->readLine(MaxFramingLine));
+            if (!takeFramingLine(&line))
+                return !framingBroken;
             bool ok = false;
             chunkLeft = line.split(';').value(0).trimmed().toLongLong(&ok, 16);
             framingBroken = !ok || chunkLeft < 0;
@@ -308,9 +316,11 @@ bool DirectHttpReply::readChunkFraming()
             break;
         }
         case ChunkStep::Trailer:
-            if (!connection->canReadLine())
-                return waitForLine();
-            if (withoutLineEnd(connection->readLine(MaxFramingLine)).isEmpty())
+            if (!takeFramingLine(&line))
+                return !framingBroken;
+            // Trailer fields are of no use here, but an endless trailer is no body's end.
+            framingBroken = trailerBytes > MaxHeadBytes;
+            if (line.isEmpty())
                 chunkStep = ChunkStep::Ended;
             break;
         case ChunkStep::Ended:
@@ -320,10 +330,26 @@ bool DirectHttpReply::readChunkFraming()
     return !framingBroken;
 }
 
-bool DirectHttpReply::waitForLine()
+// False while the line has not all arrived, and when it is too long to be one (framingBroken).
+bool DirectHttpReply::takeFramingLine(QByteArray *line)
 {
-    framingBroken = connection->bytesAvailable() >= MaxFramingLine;
+    if (!connection->canReadLine()) {
+        framingBroken = connection->bytesAvailable() >= MaxFramingLine;
+        return false;
+    }
+    const QByteArray raw = connection->readLine(MaxFramingLine);
+    if (chunkStep == ChunkStep::Trailer)
+        trailerBytes += raw.size();
+    framingBroken = !raw.endsWith('\n');
+    *line = withoutLineEnd(raw);
     return !framingBroken;
+}
+
+// The connection closed after the last chunk's size line: nothing of the body is missing.
+bool DirectHttpReply::closedAfterLastChunk() const
+{
+    return framing == Framing::Chunked && chunkStep == ChunkStep::Trailer && trailerBytes == 0 && connection
+        && connection->bytesAvailable() == 0;
 }
 
 void DirectHttpReply::deliverBody()
@@ -377,9 +403,12 @@ qint64 DirectHttpReply::readData(char *data, qint64 maxSize)
     if (framing == Framing::Chunked) {
         chunkLeft -= got;
         // The next chunk's size, or the body's end, may be waiting behind this one's data: it is
-        // read from the event loop, where the reader may be told.
-        if (chunkLeft == 0 && stage == Stage::Body)
+        // read now, so that the next chunk is there for the reader at once, and the reader is
+        // told from the event loop.
+        if (chunkLeft == 0 && stage == Stage::Body) {
+            readChunkFraming();
             deliverBodyLater();
+        }
     }
     if (stage == Stage::Done)
         releaseConnectionWhenRead();
@@ -400,6 +429,10 @@ void DirectHttpReply::connectionClosed()
         closedAtEnd = true;
     // What arrived before the close is handed over first; a body that is not whole then fails.
     deliverBody();
+    if (stage == Stage::Body && closedAfterLastChunk()) {
+        chunkStep = ChunkStep::Ended;
+        finishNormally();
+    }
     if (stage == Stage::Body)
         finishWithError(RemoteHostClosedError, qtText("Connection closed"));
 }

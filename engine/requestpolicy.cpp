@@ -155,6 +155,19 @@ bool RequestPolicy::succeeded(const QNetworkReply *reply)
     return status >= 200 && status < 300;
 }
 
+std::optional<qint64> RequestPolicy::announcedLength(const QByteArray &contentLength)
+{
+    std::optional<qint64> length;
+    for (const QByteArray &item : contentLength.split(',')) {
+        bool ok = false;
+        const qint64 value = item.trimmed().toLongLong(&ok);
+        if (!ok || value < 0 || (length && *length != value))
+            return std::nullopt;
+        length = value;
+    }
+    return length;
+}
+
 bool RequestPolicy::timedOut(const QNetworkReply *reply)
 {
     return reply->property(TransferWatchdog::TimedOutProperty).toBool();

@@ -45,6 +45,11 @@ void setTransferTimeout(std::chrono::milliseconds timeout);
 // is a 2xx one: a redirect that was not followed is no file.
 bool succeeded(const QNetworkReply *reply);
 
+// The one body length a Content-Length value names: a number, or the same number repeated (as
+// a header given twice reads, "6, 6"). None when the value is empty, no number or names
+// differing lengths.
+std::optional<qint64> announcedLength(const QByteArray &contentLength);
+
 // True when the reply was cancelled by someone calling abort() on it, not because it stalled.
 bool wasCancelled(const QNetworkReply *reply);
 
