@@ -434,7 +434,17 @@ void DirectHttpReply::connectionClosed()
         finishNormally();
     }
     if (stage == Stage::Body)
-        finishWithError(RemoteHostClosedError, qtText("Connection closed"));
+        finishWithError(RemoteHostClosedError, closedEarlyText());
+}
+
+// How much of the body had come: a cut that the reader can tell from a server that sent nothing.
+QString DirectHttpReply::closedEarlyText() const
+{
+    const qint64 arrived = consumed + bodyBytesBuffered();
+    if (framing == Framing::Length)
+        return QCoreApplication::translate("DirectHttpReply", "Connection closed after %1 of %2 bytes")
+            .arg(arrived).arg(contentLength);
+    return QCoreApplication::translate("DirectHttpReply", "Connection closed after %1 bytes").arg(arrived);
 }
 
 void DirectHttpReply::connectionFailed(QAbstractSocket::SocketError error)

@@ -52,6 +52,7 @@ private:
     bool closedAfterLastChunk() const;
     bool bodyComplete() const;
     void connectionClosed();
+    QString closedEarlyText() const;
     void connectionFailed(QAbstractSocket::SocketError error);
     bool retryOnFreshConnection();
     void deliverBodyLater();

@@ -59,9 +59,13 @@ bool timedOut(const QNetworkReply *reply);
 // "<status code> - <reason phrase>" of the final answer; "0 - " when there was no HTTP answer.
 QString statusText(const QNetworkReply *reply);
 
+// statusText(), followed by ": " and what went wrong when the answer's status does not tell it:
+// "200 - OK: Connection closed after 1000 of 5000 bytes".
+QString failureText(const QNetworkReply *reply);
+
 // The lines to report for a failed download, in order: why no data came (the transfer timeout,
 // an insecure connection, a proxy that could not be used), when known, and last the
-// "Error : <status code> - <reason phrase>." line. Safe to call on any thread.
+// "Error : <failureText>." line. Safe to call on any thread.
 QStringList failureLines(const QNetworkReply *reply);
 
 struct ProxyLogin
