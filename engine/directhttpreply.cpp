@@ -242,19 +242,17 @@ bool DirectHttpReply::publishHead()
                                                               : header.second);
     }
     const std::optional<qint64> length = RequestPolicy::announcedLength(rawHeader("Content-Length"));
-    if (statusCode == 204 || statusCode == 304)
+    if (statusCode == 204 || statusCode == 304) {
         framing = Framing::Empty;
-    else if (rawHeader("Transfer-Encoding").toLower().contains("chunked"))
+    } else if (rawHeader("Transfer-Encoding").toLower().contains("chunked")) {
         framing = Framing::Chunked;
-    else if (length)
-        framing = Framing::Length;
-    else if (!hasRawHeader("Content-Length"))
-        framing = Framing::UntilClose;
-    else {
+    } else if (hasRawHeader("Content-Length") && !length) {
         // Where this body ends, and so where the next answer on the connection begins, is unknown.
         finishWithError(ProtocolFailure, QCoreApplication::translate("DirectHttpReply", "Invalid Content-Length: %1")
                                              .arg(QString::fromLatin1(rawHeader("Content-Length"))));
         return false;
+    } else {
+        framing = length ? Framing::Length : Framing::UntilClose;
     }
     contentLength = framing == Framing::Length ? *length : framing == Framing::Empty ? 0 : -1;
     const QByteArray connectionHeader = rawHeader("Connection").toLower();
@@ -358,13 +356,16 @@ void DirectHttpReply::deliverBody()
         finishWithError(ProtocolFailure, qtText("Invalid HTTP chunked body"));
         return;
     }
-    const qint64 arrived = consumed + bodyBytesBuffered();
-    if (arrived > reportedArrived) {
-        reportedArrived = arrived;
-        emit downloadProgress(arrived, contentLength);
+    // A reader that reads on past the end of a chunk finds the next one there at once: what it
+    // took of that one is reported as well.
+    while (consumed + bodyBytesBuffered() > reportedArrived) {
+        const bool unread = bodyBytesBuffered() > 0;
+        reportedArrived = consumed + bodyBytesBuffered();
+        emit downloadProgress(reportedArrived, contentLength);
         if (stage != Stage::Body)
             return;
-        emit readyRead();
+        if (unread)
+            emit readyRead();
         if (stage != Stage::Body)
             return;
     }
