@@ -313,14 +313,21 @@ bool DirectHttpReply::readChunkFraming()
             chunkStep = chunkLeft == 0 ? ChunkStep::Trailer : ChunkStep::Data;
             break;
         }
-        case ChunkStep::Trailer:
-            if (!takeFramingLine(&line))
-                return !framingBroken;
-            // Trailer fields are of no use here, but an endless trailer is no body's end.
-            framingBroken = trailerBytes > MaxHeadBytes;
-            if (line.isEmpty())
+        case ChunkStep::Trailer: {
+            const bool whole = takeFramingLine(&line);
+            // Trailer fields are of no use here and the body is whole already. An endless
+            // trailer is not read on: the connection, whose next answer would follow it, goes.
+            if (framingBroken || trailerBytes > MaxHeadBytes) {
+                framingBroken = false;
+                keepAlive = false;
                 chunkStep = ChunkStep::Ended;
+            } else if (!whole) {
+                return true;
+            } else if (line.isEmpty()) {
+                chunkStep = ChunkStep::Ended;
+            }
             break;
+        }
         case ChunkStep::Ended:
             return true;
         }

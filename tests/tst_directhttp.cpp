@@ -196,11 +196,11 @@ private slots:
             << QByteArray("hel") << int(QNetworkReply::RemoteHostClosedError) << true;
         QTest::newRow("closed without an answer") << QByteArray() << true << QByteArray()
                                                   << int(QNetworkReply::RemoteHostClosedError) << true;
-        // HTTP allows a header to be repeated with the same value, also as one list. Qt reads no
-        // length from either and waits for the connection to close, which a kept one never does.
+        // HTTP allows a header to be repeated with the same value, also as one list. From the list
+        // Qt reads no length and waits for the connection to close, which a kept one never does.
         QTest::newRow("same length twice")
             << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 6\r\nContent-Length: 6\r\n\r\nsix ok") << false
-            << QByteArray("six ok") << int(QNetworkReply::NoError) << false;
+            << QByteArray("six ok") << int(QNetworkReply::NoError) << true;
         QTest::newRow("same length as a list")
             << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 6, 6\r\n\r\nsix ok") << false
             << QByteArray("six ok") << int(QNetworkReply::NoError) << false;
@@ -209,6 +209,11 @@ private slots:
         QTest::newRow("chunked, closed right after the last chunk")
             << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n") << true
             << QByteArray("hello") << int(QNetworkReply::NoError) << false;
+        QByteArray endlessTrailer = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n";
+        while (endlessTrailer.size() < 100 * 1024)
+            endlessTrailer += "X-Trailer: more\r\n";
+        QTest::newRow("chunked, endless trailer") << endlessTrailer << false << QByteArray("ok")
+                                                  << int(QNetworkReply::NoError) << true;
     }
 
     void answersReadAsQtReadsThem()
@@ -245,16 +250,12 @@ private slots:
         QTest::newRow("no status line") << QByteArray("garbage\r\n\r\n");
         QTest::newRow("bad chunk size") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n");
         QTest::newRow("endless head") << "HTTP/1.1 200 OK\r\nX: " + QByteArray(100 * 1024, 'x');
-        // Which of the lengths the server meant cannot be known (Qt reads none and waits for the
-        // connection to close).
+        // Which of the lengths the server meant cannot be known. Qt takes the first of two headers,
+        // and from a list it reads none and waits for the connection to close.
         QTest::newRow("differing lengths")
             << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 7\r\n\r\nhello");
         QTest::newRow("differing lengths as a list")
             << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5, 7\r\n\r\nhello");
-        QByteArray trailer = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n";
-        while (trailer.size() < 100 * 1024)
-            trailer += "X-Trailer: more\r\n";
-        QTest::newRow("endless trailer") << trailer;
     }
 
     void brokenAnswersFail()
