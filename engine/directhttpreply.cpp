@@ -350,11 +350,53 @@ bool DirectHttpReply::takeFramingLine(QByteArray *line)
     return !framingBroken;
 }
 
-// The connection closed after the last chunk's size line: nothing of the body is missing.
-bool DirectHttpReply::closedAfterLastChunk() const
+// Whether what the connection holds, read or not, completes the chunked body: the rest of its
+// chunks and the last one's size line. The trailer adds nothing to the body, so a close in it or
+// before it loses nothing. Asked when the connection has closed, so nothing more comes; a
+// reader that takes its time still reads it all.
+bool DirectHttpReply::bufferedChunksComplete() const
 {
-    return framing == Framing::Chunked && chunkStep == ChunkStep::Trailer && trailerBytes == 0 && connection
-        && connection->bytesAvailable() == 0;
+    const QByteArray rest = connection->peek(connection->bytesAvailable());
+    qint64 at = 0;
+    ChunkStep step = chunkStep;
+    qint64 left = chunkLeft;
+    QByteArray line;
+    const auto nextLine = [&] {
+        const int end = rest.indexOf('\n', int(at));
+        if (end < 0)
+            return false;
+        line = withoutLineEnd(rest.mid(int(at), int(end + 1 - at)));
+        at = end + 1;
+        return true;
+    };
+    for (;;) {
+        switch (step) {
+        case ChunkStep::Data:
+            if (rest.size() - at < left)
+                return false;
+            at += left;
+            step = ChunkStep::DataEnd;
+            break;
+        case ChunkStep::DataEnd:
+            if (!nextLine() || !line.isEmpty())
+                return false;
+            step = ChunkStep::Size;
+            break;
+        case ChunkStep::Size: {
+            if (!nextLine())
+                return false;
+            bool ok = false;
+            left = line.split(';').value(0).trimmed().toLongLong(&ok, 16);
+            if (!ok || left < 0)
+                return false;
+            step = left == 0 ? ChunkStep::Trailer : ChunkStep::Data;
+            break;
+        }
+        case ChunkStep::Trailer:
+        case ChunkStep::Ended:
+            return true;
+        }
+    }
 }
 
 void DirectHttpReply::deliverBody()
@@ -413,9 +455,10 @@ qint64 DirectHttpReply::readData(char *data, qint64 maxSize)
         // The next chunk's size, or the body's end, may be waiting behind this one's data: it is
         // read now, so that the next chunk is there for the reader at once, and the reader is
         // told from the event loop.
-        if (chunkLeft == 0 && stage == Stage::Body) {
+        if (chunkLeft == 0) {
             readChunkFraming();
-            deliverBodyLater();
+            if (stage == Stage::Body)
+                deliverBodyLater();
         }
     }
     if (stage == Stage::Done)
@@ -437,10 +480,8 @@ void DirectHttpReply::connectionClosed()
         closedAtEnd = true;
     // What arrived before the close is handed over first; a body that is not whole then fails.
     deliverBody();
-    if (stage == Stage::Body && closedAfterLastChunk()) {
-        chunkStep = ChunkStep::Ended;
+    if (stage == Stage::Body && framing == Framing::Chunked && bufferedChunksComplete())
         finishNormally();
-    }
     if (stage == Stage::Body)
         finishWithError(RemoteHostClosedError, closedEarlyText());
 }

@@ -49,7 +49,7 @@ private:
     qint64 bodyBytesBuffered() const;
     bool readChunkFraming();
     bool takeFramingLine(QByteArray *line);
-    bool closedAfterLastChunk() const;
+    bool bufferedChunksComplete() const;
     bool bodyComplete() const;
     void connectionClosed();
     QString closedEarlyText() const;

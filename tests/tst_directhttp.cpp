@@ -35,8 +35,9 @@ struct Fetched
     bool finished = false;
 };
 
-// Reads a reply as the downloads do: everything on readyRead, the rest at finished.
-Fetched fetch(QNetworkAccessManager &manager, const QUrl &url, qint64 readBufferSize = 0)
+// Reads a reply as the downloads do: everything on readyRead, the rest at finished; or, as a
+// reader that the rate limit holds back, all of it at finished.
+Fetched fetch(QNetworkAccessManager &manager, const QUrl &url, qint64 readBufferSize = 0, bool readAtEnd = false)
 {
     Fetched result;
     QNetworkReply *reply = manager.get(RequestPolicy::prepare(url));
@@ -47,7 +48,8 @@ Fetched fetch(QNetworkAccessManager &manager, const QUrl &url, qint64 readBuffer
     QObject::connect(reply, &QIODevice::readyRead, [&] {
         if (result.signalOrder.isEmpty() || result.signalOrder.last() != "readyRead")
             result.signalOrder << "readyRead";
-        result.body += reply->readAll();
+        if (!readAtEnd)
+            result.body += reply->readAll();
     });
     bool ended = false;
     QObject::connect(reply, &QNetworkReply::finished, [&] {
@@ -242,6 +244,51 @@ private slots:
         QCOMPARE(direct.status, byQt.status);
         QCOMPARE(direct.reason, byQt.reason);
         QCOMPARE(direct.signalOrder, byQt.signalOrder);
+    }
+
+    // A reader that takes its time may find the connection closed before it has read the chunks
+    // that came: as long as they end the body, it is whole.
+    void chunkedBodyReadAfterTheClose_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("sameAsQt");
+        const QByteArray head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6\r\n world\r\n";
+        QTest::newRow("whole") << head + "0\r\n\r\n" << QByteArray("hello world") << int(QNetworkReply::NoError) << true;
+        QTest::newRow("with a trailer") << head + "0\r\nX-Trailer: 1\r\n\r\n" << QByteArray("hello world")
+                                        << int(QNetworkReply::NoError) << true;
+        // Qt never ends its reply here (see answersReadAsQtReadsThem).
+        QTest::newRow("closed after the last chunk") << head + "0\r\n" << QByteArray("hello world")
+                                                     << int(QNetworkReply::NoError) << false;
+        QTest::newRow("cut in a chunk") << head.left(head.size() - 4) << QByteArray("hello wor")
+                                        << int(QNetworkReply::RemoteHostClosedError) << true;
+        // The trailer adds nothing to the body.
+        QTest::newRow("cut in the trailer") << head + "0\r\nX-Trai" << QByteArray("hello world")
+                                            << int(QNetworkReply::NoError) << true;
+    }
+
+    void chunkedBodyReadAfterTheClose()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QByteArray, body);
+        QFETCH(int, error);
+        QFETCH(bool, sameAsQt);
+        const auto readWith = [&](QNetworkAccessManager &manager) {
+            RawServer raw({{answer, true}});
+            return fetch(manager, raw.url(), 0, true);
+        };
+        DirectHttpManager directManager;
+        const Fetched direct = readWith(directManager);
+        QVERIFY(direct.finished);
+        QCOMPARE(direct.body, body);
+        QCOMPARE(int(direct.error), error);
+        if (!sameAsQt)
+            return;
+        QNetworkAccessManager qtManager;
+        const Fetched byQt = readWith(qtManager);
+        QCOMPARE(direct.body, byQt.body);
+        QCOMPARE(direct.error, byQt.error);
     }
 
     void brokenAnswersFail_data()
