@@ -206,11 +206,12 @@ private slots:
         QTest::newRow("same length as a list")
             << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 6, 6\r\n\r\nsix ok") << false
             << QByteArray("six ok") << int(QNetworkReply::NoError) << false;
-        // The body is whole once the last chunk has come; Qt waits for the end of the trailer even
-        // after the connection has closed, and never ends its reply.
+        // The body is whole once the last chunk has come. Qt never ends its reply when nothing at
+        // all follows the last chunk's size line, although it takes a close within the trailer.
         QTest::newRow("chunked, closed right after the last chunk")
             << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n") << true
             << QByteArray("hello") << int(QNetworkReply::NoError) << false;
+        // Its fields add nothing to the body; the connection is not used again.
         QByteArray endlessTrailer = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n";
         while (endlessTrailer.size() < 100 * 1024)
             endlessTrailer += "X-Trailer: more\r\n";
