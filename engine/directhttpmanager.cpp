@@ -52,7 +52,10 @@ QTcpSocket *DirectHttpManager::takeConnection(const QUrl &url, bool *reused)
     while (idle.contains(key)) {
         QTcpSocket *socket = idle.take(key);
         socket->disconnect(this);
-        // Anything the server sent on an idle connection (or its close) makes it useless.
+        // Anything the server sent on an idle connection (or its close) makes it useless. What
+        // has arrived since the event loop last looked would be read as the next answer: it is
+        // fetched first, without waiting.
+        socket->waitForReadyRead(0);
         if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesAvailable() == 0) {
             *reused = true;
             return socket;

@@ -1,12 +1,14 @@
 #include "directhttpreply.h"
 
 #include "directhttpmanager.h"
+#include "requestpolicy.h"
 
 #include <QCoreApplication>
 #include <QTcpSocket>
 
 namespace {
-// An answer head, or a line of chunk framing, longer than this is no answer of a file server.
+// An answer head or a chunked body's trailer, or a line of chunk framing, longer than this is no
+// answer of a file server.
 constexpr qint64 MaxHeadBytes = 64 * 1024;
 constexpr qint64 MaxFramingLine = 4 * 1024;
 
@@ -212,8 +214,8 @@ void DirectHttpReply::endOfHead()
         forwardToQt();
         return;
     }
-    publishHead();
-    emit metaDataChanged();
+    if (publishHead())
+        emit metaDataChanged();
 }
 
 bool DirectHttpReply::isRedirect() const
@@ -230,7 +232,7 @@ bool DirectHttpReply::isRedirect() const
     return false;
 }
 
-void DirectHttpReply::publishHead()
+bool DirectHttpReply::publishHead()
 {
     setAttribute(QNetworkRequest::HttpStatusCodeAttribute, statusCode);
     setAttribute(QNetworkRequest::HttpReasonPhraseAttribute, reasonPhrase);
@@ -239,21 +241,25 @@ void DirectHttpReply::publishHead()
         setRawHeader(header.first, hasRawHeader(header.first) ? rawHeader(header.first) + ", " + header.second
                                                               : header.second);
     }
-    bool lengthOk = false;
-    const qint64 length = rawHeader("Content-Length").trimmed().toLongLong(&lengthOk);
-    if (statusCode == 204 || statusCode == 304)
+    const std::optional<qint64> length = RequestPolicy::announcedLength(rawHeader("Content-Length"));
+    if (statusCode == 204 || statusCode == 304) {
         framing = Framing::Empty;
-    else if (rawHeader("Transfer-Encoding").toLower().contains("chunked"))
+    } else if (rawHeader("Transfer-Encoding").toLower().contains("chunked")) {
         framing = Framing::Chunked;
-    else if (lengthOk && length >= 0)
-        framing = Framing::Length;
-    else
-        framing = Framing::UntilClose;
-    contentLength = framing == Framing::Length ? length : framing == Framing::Empty ? 0 : -1;
+    } else if (hasRawHeader("Content-Length") && !length) {
+        // Where this body ends, and so where the next answer on the connection begins, is unknown.
+        finishWithError(ProtocolFailure, QCoreApplication::translate("DirectHttpReply", "Invalid Content-Length: %1")
+                                             .arg(QString::fromLatin1(rawHeader("Content-Length"))));
+        return false;
+    } else {
+        framing = length ? Framing::Length : Framing::UntilClose;
+    }
+    contentLength = framing == Framing::Length ? *length : framing == Framing::Empty ? 0 : -1;
     const QByteArray connectionHeader = rawHeader("Connection").toLower();
     keepAlive = framing != Framing::UntilClose
         && (http10 ? connectionHeader.contains("keep-alive") : !connectionHeader.contains("close"));
     stage = Stage::Body;
+    return true;
 }
 
 qint64 DirectHttpReply::bodyBytesBuffered() const
@@ -284,6 +290,7 @@ bool DirectHttpReply::bodyComplete() const
 // Reads the framing between chunks as far as it has arrived; false when it is broken.
 bool DirectHttpReply::readChunkFraming()
 {
+    QByteArray line;
     while (!framingBroken && connection) {
         switch (chunkStep) {
         case ChunkStep::Data:
@@ -292,27 +299,35 @@ bool DirectHttpReply::readChunkFraming()
             chunkStep = ChunkStep::DataEnd;
             break;
         case ChunkStep::DataEnd:
-            if (!connection->canReadLine())
-                return waitForLine();
-            framingBroken = !withoutLineEnd(connection->readLine(MaxFramingLine)).isEmpty();
+            if (!takeFramingLine(&line))
+                return !framingBroken;
+            framingBroken = !line.isEmpty();
             chunkStep = ChunkStep::Size;
             break;
         case ChunkStep::Size: {
-            if (!connection->canReadLine())
-                return waitForLine();
-            const QByteArray line = withoutLineEnd(connection->readLine(MaxFramingLine));
+            if (!takeFramingLine(&line))
+                return !framingBroken;
             bool ok = false;
             chunkLeft = line.split(';').value(0).trimmed().toLongLong(&ok, 16);
             framingBroken = !ok || chunkLeft < 0;
             chunkStep = chunkLeft == 0 ? ChunkStep::Trailer : ChunkStep::Data;
             break;
         }
-        case ChunkStep::Trailer:
-            if (!connection->canReadLine())
-                return waitForLine();
-            if (withoutLineEnd(connection->readLine(MaxFramingLine)).isEmpty())
+        case ChunkStep::Trailer: {
+            const bool whole = takeFramingLine(&line);
+            // Trailer fields are of no use here and the body is whole already. An endless
+            // trailer is not read on: the connection, whose next answer would follow it, goes.
+            if (framingBroken || trailerBytes > MaxHeadBytes) {
+                framingBroken = false;
+                keepAlive = false;
                 chunkStep = ChunkStep::Ended;
+            } else if (!whole) {
+                return true;
+            } else if (line.isEmpty()) {
+                chunkStep = ChunkStep::Ended;
+            }
             break;
+        }
         case ChunkStep::Ended:
             return true;
         }
@@ -320,10 +335,68 @@ bool DirectHttpReply::readChunkFraming()
     return !framingBroken;
 }
 
-bool DirectHttpReply::waitForLine()
+// False while the line has not all arrived, and when it is too long to be one (framingBroken).
+bool DirectHttpReply::takeFramingLine(QByteArray *line)
 {
-    framingBroken = connection->bytesAvailable() >= MaxFramingLine;
+    if (!connection->canReadLine()) {
+        framingBroken = connection->bytesAvailable() >= MaxFramingLine;
+        return false;
+    }
+    const QByteArray raw = connection->readLine(MaxFramingLine);
+    if (chunkStep == ChunkStep::Trailer)
+        trailerBytes += raw.size();
+    framingBroken = !raw.endsWith('\n');
+    *line = withoutLineEnd(raw);
     return !framingBroken;
+}
+
+// Whether what the connection holds, read or not, completes the chunked body: the rest of its
+// chunks and the last one's size line. The trailer adds nothing to the body, so a close in it or
+// before it loses nothing. Asked when the connection has closed, so nothing more comes; a
+// reader that takes its time still reads it all.
+bool DirectHttpReply::bufferedChunksComplete() const
+{
+    const QByteArray rest = connection->peek(connection->bytesAvailable());
+    qint64 at = 0;
+    ChunkStep step = chunkStep;
+    qint64 left = chunkLeft;
+    QByteArray line;
+    const auto nextLine = [&] {
+        const int end = rest.indexOf('\n', int(at));
+        if (end < 0)
+            return false;
+        line = withoutLineEnd(rest.mid(int(at), int(end + 1 - at)));
+        at = end + 1;
+        return true;
+    };
+    for (;;) {
+        switch (step) {
+        case ChunkStep::Data:
+            if (rest.size() - at < left)
+                return false;
+            at += left;
+            step = ChunkStep::DataEnd;
+            break;
+        case ChunkStep::DataEnd:
+            if (!nextLine() || !line.isEmpty())
+                return false;
+            step = ChunkStep::Size;
+            break;
+        case ChunkStep::Size: {
+            if (!nextLine())
+                return false;
+            bool ok = false;
+            left = line.split(';').value(0).trimmed().toLongLong(&ok, 16);
+            if (!ok || left < 0)
+                return false;
+            step = left == 0 ? ChunkStep::Trailer : ChunkStep::Data;
+            break;
+        }
+        case ChunkStep::Trailer:
+        case ChunkStep::Ended:
+            return true;
+        }
+    }
 }
 
 void DirectHttpReply::deliverBody()
@@ -332,13 +405,16 @@ void DirectHttpReply::deliverBody()
         finishWithError(ProtocolFailure, qtText("Invalid HTTP chunked body"));
         return;
     }
-    const qint64 arrived = consumed + bodyBytesBuffered();
-    if (arrived > reportedArrived) {
-        reportedArrived = arrived;
-        emit downloadProgress(arrived, contentLength);
+    // A reader that reads on past the end of a chunk finds the next one there at once: what it
+    // took of that one is reported as well.
+    while (consumed + bodyBytesBuffered() > reportedArrived) {
+        const bool unread = bodyBytesBuffered() > 0;
+        reportedArrived = consumed + bodyBytesBuffered();
+        emit downloadProgress(reportedArrived, contentLength);
         if (stage != Stage::Body)
             return;
-        emit readyRead();
+        if (unread)
+            emit readyRead();
         if (stage != Stage::Body)
             return;
     }
@@ -377,9 +453,13 @@ qint64 DirectHttpReply::readData(char *data, qint64 maxSize)
     if (framing == Framing::Chunked) {
         chunkLeft -= got;
         // The next chunk's size, or the body's end, may be waiting behind this one's data: it is
-        // read from the event loop, where the reader may be told.
-        if (chunkLeft == 0 && stage == Stage::Body)
-            deliverBodyLater();
+        // read now, so that the next chunk is there for the reader at once, and the reader is
+        // told from the event loop.
+        if (chunkLeft == 0) {
+            readChunkFraming();
+            if (stage == Stage::Body)
+                deliverBodyLater();
+        }
     }
     if (stage == Stage::Done)
         releaseConnectionWhenRead();
@@ -400,8 +480,20 @@ void DirectHttpReply::connectionClosed()
         closedAtEnd = true;
     // What arrived before the close is handed over first; a body that is not whole then fails.
     deliverBody();
+    if (stage == Stage::Body && framing == Framing::Chunked && bufferedChunksComplete())
+        finishNormally();
     if (stage == Stage::Body)
-        finishWithError(RemoteHostClosedError, qtText("Connection closed"));
+        finishWithError(RemoteHostClosedError, closedEarlyText());
+}
+
+// How much of the body had come: a cut that the reader can tell from a server that sent nothing.
+QString DirectHttpReply::closedEarlyText() const
+{
+    const qint64 arrived = consumed + bodyBytesBuffered();
+    if (framing == Framing::Length)
+        return QCoreApplication::translate("DirectHttpReply", "Connection closed after %1 of %2 bytes")
+            .arg(arrived).arg(contentLength);
+    return QCoreApplication::translate("DirectHttpReply", "Connection closed after %1 bytes").arg(arrived);
 }
 
 void DirectHttpReply::connectionFailed(QAbstractSocket::SocketError error)

@@ -44,13 +44,15 @@ private:
     void takeHeaderLine(const QByteArray &line);
     void endOfHead();
     bool isRedirect() const;
-    void publishHead();
+    bool publishHead();
     void deliverBody();
     qint64 bodyBytesBuffered() const;
     bool readChunkFraming();
-    bool waitForLine();
+    bool takeFramingLine(QByteArray *line);
+    bool bufferedChunksComplete() const;
     bool bodyComplete() const;
     void connectionClosed();
+    QString closedEarlyText() const;
     void connectionFailed(QAbstractSocket::SocketError error);
     bool retryOnFreshConnection();
     void deliverBodyLater();
@@ -83,6 +85,7 @@ private:
     qint64 reportedArrived = 0;
     ChunkStep chunkStep = ChunkStep::Size;
     qint64 chunkLeft = 0;
+    qint64 trailerBytes = 0;
     bool framingBroken = false;
     // The end of a body that runs until the connection closes.
     bool closedAtEnd = false;

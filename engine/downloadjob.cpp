@@ -309,14 +309,48 @@ void DownloadJob::complete()
         handleFailedReply(finishedReply);
         return;
     }
+    if (item.pluginDataFile) {
+        const QString refusal = notWholeLine(finishedReply);
+        if (!refusal.isEmpty()) {
+            refuseAnswer(refusal);
+            return;
+        }
+    }
     checkBody();
+}
+
+// No index tells the size or checksum of a plugin data file, so the answer itself must show that
+// the body is the whole file: a plain 200, and as many bytes as it announced. Empty when it does.
+QString DownloadJob::notWholeLine(const QNetworkReply *finishedReply) const
+{
+    const int status = finishedReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 200)
+        return RequestPolicy::failureLines(finishedReply).constLast();
+    if (!finishedReply->hasRawHeader("Content-Length"))
+        return QString();
+    const QByteArray announced = finishedReply->rawHeader("Content-Length");
+    if (RequestPolicy::announcedLength(announced) == received)
+        return QString();
+    return translated("Error: The downloaded file <%1> has %2 bytes, the server announced Content-Length: %3.")
+        .arg(item.targetPath).arg(received).arg(QString::fromLatin1(announced));
+}
+
+// Like a body that differs from the index: fetched once more, then given up.
+void DownloadJob::refuseAnswer(const QString &line)
+{
+    if (mismatchRetries < DownloadRetry::MismatchRetries) {
+        ++mismatchRetries;
+        startOver();
+        return;
+    }
+    fail({line}, line);
 }
 
 void DownloadJob::handleFailedReply(QNetworkReply *finishedReply)
 {
     const QStringList lines = RequestPolicy::failureLines(finishedReply);
     const QString reason = RequestPolicy::timedOut(finishedReply) ? lines.constFirst()
-                                                                  : RequestPolicy::statusText(finishedReply);
+                                                                  : RequestPolicy::failureText(finishedReply);
     if (DownloadRetry::classify(finishedReply) != DownloadRetry::Kind::Transient
         || transientRetries >= DownloadRetry::TransientRetries) {
         fail(lines, reason);

@@ -64,6 +64,8 @@ private:
     void countProgress();
     void complete();
     void handleFailedReply(QNetworkReply *finishedReply);
+    QString notWholeLine(const QNetworkReply *finishedReply) const;
+    void refuseAnswer(const QString &line);
     void checkBody();
     static void startPlacing(TransferContext &context, const std::shared_ptr<JobMailbox> &mailbox,
                              const PlacingTask &task);

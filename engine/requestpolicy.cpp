@@ -155,6 +155,19 @@ bool RequestPolicy::succeeded(const QNetworkReply *reply)
     return status >= 200 && status < 300;
 }
 
+std::optional<qint64> RequestPolicy::announcedLength(const QByteArray &contentLength)
+{
+    std::optional<qint64> length;
+    for (const QByteArray &item : contentLength.split(',')) {
+        bool ok = false;
+        const qint64 value = item.trimmed().toLongLong(&ok);
+        if (!ok || value < 0 || (length && *length != value))
+            return std::nullopt;
+        length = value;
+    }
+    return length;
+}
+
 bool RequestPolicy::timedOut(const QNetworkReply *reply)
 {
     return reply->property(TransferWatchdog::TimedOutProperty).toBool();
@@ -173,6 +186,19 @@ QString RequestPolicy::statusText(const QNetworkReply *reply)
     return QString::number(status) + QStringLiteral(" - ") + reason;
 }
 
+QString RequestPolicy::failureText(const QNetworkReply *reply)
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // An error status is its own reason; without any answer the line stays "0 - ", the lines
+    // before it saying what is known.
+    if (status == 0 || status >= 400 || reply->error() == QNetworkReply::NoError)
+        return statusText(reply);
+    const QString reason = timedOut(reply)
+        ? translated("No data arrived for %1 seconds").arg(transferTimeout().count() / 1000.0)
+        : reply->errorString();
+    return statusText(reply) + QStringLiteral(": ") + reason;
+}
+
 QStringList RequestPolicy::failureLines(const QNetworkReply *reply)
 {
     QStringList lines;
@@ -182,7 +208,7 @@ QStringList RequestPolicy::failureLines(const QNetworkReply *reply)
         lines << tlsLine(reply);
     if (failedAtProxy(reply))
         lines << proxyLine(reply);
-    lines << translated("Error : %1.").arg(statusText(reply));
+    lines << translated("Error : %1.").arg(failureText(reply));
     return lines;
 }
 

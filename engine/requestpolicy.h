@@ -45,6 +45,11 @@ void setTransferTimeout(std::chrono::milliseconds timeout);
 // is a 2xx one: a redirect that was not followed is no file.
 bool succeeded(const QNetworkReply *reply);
 
+// The one body length a Content-Length value names: a number, or the same number repeated (as
+// a header given twice reads, "6, 6"). None when the value is empty, no number or names
+// differing lengths.
+std::optional<qint64> announcedLength(const QByteArray &contentLength);
+
 // True when the reply was cancelled by someone calling abort() on it, not because it stalled.
 bool wasCancelled(const QNetworkReply *reply);
 
@@ -54,9 +59,13 @@ bool timedOut(const QNetworkReply *reply);
 // "<status code> - <reason phrase>" of the final answer; "0 - " when there was no HTTP answer.
 QString statusText(const QNetworkReply *reply);
 
+// statusText(), followed by ": " and what went wrong when the answer's status does not tell it:
+// "200 - OK: Connection closed after 1000 of 5000 bytes".
+QString failureText(const QNetworkReply *reply);
+
 // The lines to report for a failed download, in order: why no data came (the transfer timeout,
 // an insecure connection, a proxy that could not be used), when known, and last the
-// "Error : <status code> - <reason phrase>." line. Safe to call on any thread.
+// "Error : <failureText>." line. Safe to call on any thread.
 QStringList failureLines(const QNetworkReply *reply);
 
 struct ProxyLogin

@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -30,10 +32,12 @@ struct Fetched
     QByteArray reason;
     QVector<QByteArray> signalOrder;
     bool direct = false;
+    bool finished = false;
 };
 
-// Reads a reply as the downloads do: everything on readyRead, the rest at finished.
-Fetched fetch(QNetworkAccessManager &manager, const QUrl &url, qint64 readBufferSize = 0)
+// Reads a reply as the downloads do: everything on readyRead, the rest at finished; or, as a
+// reader that the rate limit holds back, all of it at finished.
+Fetched fetch(QNetworkAccessManager &manager, const QUrl &url, qint64 readBufferSize = 0, bool readAtEnd = false)
 {
     Fetched result;
     QNetworkReply *reply = manager.get(RequestPolicy::prepare(url));
@@ -44,7 +48,8 @@ Fetched fetch(QNetworkAccessManager &manager, const QUrl &url, qint64 readBuffer
     QObject::connect(reply, &QIODevice::readyRead, [&] {
         if (result.signalOrder.isEmpty() || result.signalOrder.last() != "readyRead")
             result.signalOrder << "readyRead";
-        result.body += reply->readAll();
+        if (!readAtEnd)
+            result.body += reply->readAll();
     });
     bool ended = false;
     QObject::connect(reply, &QNetworkReply::finished, [&] {
@@ -52,8 +57,7 @@ Fetched fetch(QNetworkAccessManager &manager, const QUrl &url, qint64 readBuffer
         result.body += reply->readAll();
         ended = true;
     });
-    if (!QTest::qWaitFor([&] { return ended; }, 10000))
-        qWarning("the reply did not finish");
+    result.finished = QTest::qWaitFor([&] { return ended; }, 10000);
     result.error = reply->error();
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
@@ -71,6 +75,9 @@ public:
     {
         QByteArray bytes;
         bool closeAfter = false;
+        // Sent on the same connection this long after the answer, as a faulty server may.
+        QByteArray later = {};
+        int laterMs = 0;
     };
 
     explicit RawServer(QList<Answer> script) : answers(std::move(script))
@@ -86,6 +93,13 @@ public:
 
     QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/f").arg(listener.serverPort())); }
 
+    // Sends at once, past the event loop, on the connection that was answered last.
+    void sendNow(const QByteArray &bytes)
+    {
+        lastAnswered->write(bytes);
+        lastAnswered->flush();
+    }
+
     int connections = 0;
 
 private:
@@ -97,6 +111,9 @@ private:
             pending = pending.mid(pending.indexOf("\r\n\r\n") + 4);
             const Answer answer = answers.value(served++);
             socket->write(answer.bytes);
+            lastAnswered = socket;
+            if (!answer.later.isEmpty())
+                QTimer::singleShot(answer.laterMs, socket, [socket, later = answer.later] { socket->write(later); });
             if (answer.closeAfter || answer.bytes.isEmpty()) {
                 socket->disconnectFromHost();
                 return;
@@ -107,6 +124,7 @@ private:
     QTcpServer listener;
     QList<Answer> answers;
     QHash<QTcpSocket *, QByteArray> requests;
+    QPointer<QTcpSocket> lastAnswered;
     int served = 0;
 };
 
@@ -149,34 +167,56 @@ private slots:
         QTest::addColumn<bool>("closeAfter");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("error");
+        // False where Qt reads the answer otherwise (said at the row): then only ours is held to
+        // what the row expects.
+        QTest::addColumn<bool>("sameAsQt");
 
         QTest::newRow("length") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello") << false
-                                << QByteArray("hello") << int(QNetworkReply::NoError);
+                                << QByteArray("hello") << int(QNetworkReply::NoError) << true;
         QTest::newRow("chunked, with an extension and a trailer")
             << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5;x=y\r\nhello\r\n"
                           "6\r\n world\r\n0\r\nX-Trailer: 1\r\n\r\n")
-            << false << QByteArray("hello world") << int(QNetworkReply::NoError);
+            << false << QByteArray("hello world") << int(QNetworkReply::NoError) << true;
         QTest::newRow("interim answer first")
             << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok") << false
-            << QByteArray("ok") << int(QNetworkReply::NoError);
+            << QByteArray("ok") << int(QNetworkReply::NoError) << true;
         QTest::newRow("until the connection closes")
             << QByteArray("HTTP/1.0 200 OK\r\n\r\nall of it") << true << QByteArray("all of it")
-            << int(QNetworkReply::NoError);
+            << int(QNetworkReply::NoError) << true;
         QTest::newRow("no content") << QByteArray("HTTP/1.1 204 No Content\r\n\r\n") << false << QByteArray()
-                                    << int(QNetworkReply::NoError);
+                                    << int(QNetworkReply::NoError) << true;
         QTest::newRow("not found")
             << QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\ngone") << false
-            << QByteArray("gone") << int(QNetworkReply::ContentNotFoundError);
+            << QByteArray("gone") << int(QNetworkReply::ContentNotFoundError) << true;
         QTest::newRow("unavailable")
             << QByteArray("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n\r\n") << false
-            << QByteArray() << int(QNetworkReply::ServiceUnavailableError);
+            << QByteArray() << int(QNetworkReply::ServiceUnavailableError) << true;
         QTest::newRow("cut short") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhalf") << true
-                                   << QByteArray("half") << int(QNetworkReply::RemoteHostClosedError);
+                                   << QByteArray("half") << int(QNetworkReply::RemoteHostClosedError) << true;
         QTest::newRow("chunked, cut short")
             << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhel") << true
-            << QByteArray("hel") << int(QNetworkReply::RemoteHostClosedError);
+            << QByteArray("hel") << int(QNetworkReply::RemoteHostClosedError) << true;
         QTest::newRow("closed without an answer") << QByteArray() << true << QByteArray()
-                                                  << int(QNetworkReply::RemoteHostClosedError);
+                                                  << int(QNetworkReply::RemoteHostClosedError) << true;
+        // HTTP allows a header to be repeated with the same value, also as one list. From the list
+        // Qt reads no length and waits for the connection to close, which a kept one never does.
+        QTest::newRow("same length twice")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 6\r\nContent-Length: 6\r\n\r\nsix ok") << false
+            << QByteArray("six ok") << int(QNetworkReply::NoError) << true;
+        QTest::newRow("same length as a list")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 6, 6\r\n\r\nsix ok") << false
+            << QByteArray("six ok") << int(QNetworkReply::NoError) << false;
+        // The body is whole once the last chunk has come. Qt never ends its reply when nothing at
+        // all follows the last chunk's size line, although it takes a close within the trailer.
+        QTest::newRow("chunked, closed right after the last chunk")
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n") << true
+            << QByteArray("hello") << int(QNetworkReply::NoError) << false;
+        // Its fields add nothing to the body; the connection is not used again.
+        QByteArray endlessTrailer = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n";
+        while (endlessTrailer.size() < 100 * 1024)
+            endlessTrailer += "X-Trailer: more\r\n";
+        QTest::newRow("chunked, endless trailer") << endlessTrailer << false << QByteArray("ok")
+                                                  << int(QNetworkReply::NoError) << true;
     }
 
     void answersReadAsQtReadsThem()
@@ -185,22 +225,71 @@ private slots:
         QFETCH(bool, closeAfter);
         QFETCH(QByteArray, body);
         QFETCH(int, error);
+        QFETCH(bool, sameAsQt);
         const auto readWith = [&](QNetworkAccessManager &manager) {
             RawServer raw({{answer, closeAfter}});
             return fetch(manager, raw.url());
         };
-        QNetworkAccessManager qtManager;
         DirectHttpManager directManager;
-        const Fetched byQt = readWith(qtManager);
         const Fetched direct = readWith(directManager);
         QVERIFY(direct.direct);
+        QVERIFY(direct.finished);
         QCOMPARE(direct.body, body);
         QCOMPARE(int(direct.error), error);
+        if (!sameAsQt)
+            return;
+        QNetworkAccessManager qtManager;
+        const Fetched byQt = readWith(qtManager);
         QCOMPARE(direct.body, byQt.body);
         QCOMPARE(direct.error, byQt.error);
         QCOMPARE(direct.status, byQt.status);
         QCOMPARE(direct.reason, byQt.reason);
         QCOMPARE(direct.signalOrder, byQt.signalOrder);
+    }
+
+    // A reader that takes its time may find the connection closed before it has read the chunks
+    // that came: as long as they end the body, it is whole.
+    void chunkedBodyReadAfterTheClose_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("sameAsQt");
+        const QByteArray head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6\r\n world\r\n";
+        QTest::newRow("whole") << head + "0\r\n\r\n" << QByteArray("hello world") << int(QNetworkReply::NoError) << true;
+        QTest::newRow("with a trailer") << head + "0\r\nX-Trailer: 1\r\n\r\n" << QByteArray("hello world")
+                                        << int(QNetworkReply::NoError) << true;
+        // Qt never ends its reply here (see answersReadAsQtReadsThem).
+        QTest::newRow("closed after the last chunk") << head + "0\r\n" << QByteArray("hello world")
+                                                     << int(QNetworkReply::NoError) << false;
+        QTest::newRow("cut in a chunk") << head.left(head.size() - 4) << QByteArray("hello wor")
+                                        << int(QNetworkReply::RemoteHostClosedError) << true;
+        // The trailer adds nothing to the body.
+        QTest::newRow("cut in the trailer") << head + "0\r\nX-Trai" << QByteArray("hello world")
+                                            << int(QNetworkReply::NoError) << true;
+    }
+
+    void chunkedBodyReadAfterTheClose()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QByteArray, body);
+        QFETCH(int, error);
+        QFETCH(bool, sameAsQt);
+        const auto readWith = [&](QNetworkAccessManager &manager) {
+            RawServer raw({{answer, true}});
+            return fetch(manager, raw.url(), 0, true);
+        };
+        DirectHttpManager directManager;
+        const Fetched direct = readWith(directManager);
+        QVERIFY(direct.finished);
+        QCOMPARE(direct.body, body);
+        QCOMPARE(int(direct.error), error);
+        if (!sameAsQt)
+            return;
+        QNetworkAccessManager qtManager;
+        const Fetched byQt = readWith(qtManager);
+        QCOMPARE(direct.body, byQt.body);
+        QCOMPARE(direct.error, byQt.error);
     }
 
     void brokenAnswersFail_data()
@@ -209,6 +298,12 @@ private slots:
         QTest::newRow("no status line") << QByteArray("garbage\r\n\r\n");
         QTest::newRow("bad chunk size") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n");
         QTest::newRow("endless head") << "HTTP/1.1 200 OK\r\nX: " + QByteArray(100 * 1024, 'x');
+        // Which of the lengths the server meant cannot be known. Qt takes the first of two headers,
+        // and from a list it reads none and waits for the connection to close.
+        QTest::newRow("differing lengths")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 7\r\n\r\nhello");
+        QTest::newRow("differing lengths as a list")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5, 7\r\n\r\nhello");
     }
 
     void brokenAnswersFail()
@@ -216,7 +311,9 @@ private slots:
         QFETCH(QByteArray, answer);
         RawServer raw({{answer, false}});
         DirectHttpManager manager;
-        QCOMPARE(fetch(manager, raw.url()).error, QNetworkReply::ProtocolFailure);
+        const Fetched result = fetch(manager, raw.url());
+        QVERIFY(result.finished);
+        QCOMPARE(result.error, QNetworkReply::ProtocolFailure);
     }
 
     void connectionsAreKeptForTheNextRequest()
@@ -238,6 +335,37 @@ private slots:
                        {"HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nsecond"}});
         DirectHttpManager manager;
         QCOMPARE(fetch(manager, raw.url()).body, QByteArray("first"));
+        const Fetched again = fetch(manager, raw.url());
+        QCOMPARE(again.error, QNetworkReply::NoError);
+        QCOMPARE(again.body, QByteArray("second"));
+        QCOMPARE(raw.connections, 2);
+    }
+
+    // A server that sends more than the answer's length, a little after it, leaves bytes on the
+    // kept connection that are no answer to the next request: the connection is not used again,
+    // whether the bytes were seen while it was idle or are still unread when it is taken.
+    void strayBytesOnAKeptConnectionAreNoAnswer_data()
+    {
+        QTest::addColumn<bool>("seenWhileIdle");
+        QTest::newRow("seen while idle") << true;
+        QTest::newRow("unread when reused") << false;
+    }
+
+    void strayBytesOnAKeptConnectionAreNoAnswer()
+    {
+        QFETCH(bool, seenWhileIdle);
+        const QByteArray stray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nstale");
+        RawServer raw({{"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nfirst", false, seenWhileIdle ? stray : "", 20},
+                       {"HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nsecond"}});
+        DirectHttpManager manager;
+        QCOMPARE(fetch(manager, raw.url()).body, QByteArray("first"));
+        if (seenWhileIdle) {
+            QTest::qWait(200);
+        } else {
+            // Here before the event loop has read them: the next request follows at once.
+            raw.sendNow(stray);
+            QThread::msleep(50);
+        }
         const Fetched again = fetch(manager, raw.url());
         QCOMPARE(again.error, QNetworkReply::NoError);
         QCOMPARE(again.body, QByteArray("second"));

@@ -192,7 +192,9 @@ private slots:
         app->newMessages();
         QVERIFY(app->index());
         const QStringList messages = app->newMessages();
-        QVERIFY2(messages.contains(QStringLiteral("Error : 301 - Moved Permanently.")), qPrintable(messages.join('\n')));
+        // The redirect's status alone would not tell why it was not followed.
+        QVERIFY2(messages.contains(QStringLiteral("Error : 301 - Moved Permanently: Insecure redirect.")),
+                 qPrintable(messages.join('\n')));
         QVERIFY(messages.contains(IndexFailure));
         QCOMPARE(snapshot(target()), (QMap<QString, QByteArray>()));
         // Only the refused answers: nothing was fetched from the plain port.

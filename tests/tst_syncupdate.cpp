@@ -212,7 +212,8 @@ void SyncUpdateTest::failedFilesKeepTheirPreviousVersion_data()
 
     QTest::newRow("404") << HttpTestServer::Response::status(404, "Not Found")
                          << "Error : 404 - Not Found.";
-    QTest::newRow("body cut off every time") << cutEveryTime(100 * KiB) << "Error : ";
+    QTest::newRow("body cut off every time")
+        << cutEveryTime(100 * KiB) << "Error : 200 - OK: Connection closed after 102400 of 1048576 bytes.";
     QTest::newRow("body with another checksum")
         << otherContent(filled(1024 * KiB, 'z')) << "checksum";
 }

@@ -119,6 +119,7 @@ struct HttpTestServer::Connection
     std::unique_ptr<QIODevice> body;
     qint64 bodyBytesLeft = 0;
     bool closeAfterBody = false;
+    QByteArray strayBytes;
 };
 
 QByteArray HttpTestServer::Request::header(const QByteArray &name) const
@@ -433,6 +434,7 @@ void HttpTestServer::answer(QTcpSocket *socket, const Request &request, const Re
     const bool cut = sent.cutAfterBytes >= 0;
     connection->bodyBytesLeft = cut ? qMin(sent.cutAfterBytes, length) : length;
     connection->closeAfterBody = cut || !keepAlive;
+    connection->strayBytes = cut ? QByteArray() : sent.strayBytes;
     connection->body = std::move(body);
     sendBody(socket);
 }
@@ -476,6 +478,7 @@ void HttpTestServer::finishResponse(QTcpSocket *socket)
 {
     Connection *connection = connectionOf(socket);
     connection->body.reset();
+    socket->write(std::exchange(connection->strayBytes, QByteArray()));
     if (connection->closeAfterBody) {
         connection->state = Connection::State::Closing;
         // Sends what is still queued before closing.

@@ -66,6 +66,8 @@ public:
         // When not negative: the headers announce the whole body, but only this many body bytes
         // are sent before the connection is closed.
         qint64 cutAfterBytes = -1;
+        // Sent right after the body, beyond the length the headers announce, as a faulty server may.
+        QByteArray strayBytes;
         Behaviour behaviour = Answer;
 
         static Response status(int code, const QByteArray &reason); // with a small HTML page
