@@ -548,6 +548,33 @@ void TestPublish::badInputLeavesTheFolderUnchanged_data()
     QTest::newRow("folder name ending with a no-break space")
         << Fault::BadName << QString::fromUtf8("Pack/sub\xc2\xa0/a.obj") << none
         << QString::fromUtf8("/Pack/sub\xc2\xa0: ");
+    // Windows, FAT and exFAT cannot hold these, so no client there could install the package.
+    QTest::newRow("colon in a file name")
+        << Fault::BadName << "Pack/q:x.obj" << none << "/Pack/q:x.obj: the name contains \":\"";
+    QTest::newRow("asterisk in a package name")
+        << Fault::BadName << "Pa*ck/a.obj" << none << "/Pa*ck: the name contains \"*\"";
+    QTest::newRow("double quote in a folder name")
+        << Fault::BadName << "Pack/s\"ub/a.obj" << none << "/Pack/s\"ub: the name contains \"\"\"";
+    QTest::newRow("angle brackets in a file name")
+        << Fault::BadName << "Pack/<a>.obj" << none << "/Pack/<a>.obj: the name contains \"<\"";
+    QTest::newRow("greater-than sign in a file name")
+        << Fault::BadName << "Pack/a>b.obj" << none << "/Pack/a>b.obj: the name contains \">\"";
+    QTest::newRow("bar in a file name")
+        << Fault::BadName << "Pack/a|b.obj" << none << "/Pack/a|b.obj: the name contains \"|\"";
+    QTest::newRow("backslash in a file name")
+        << Fault::BadName << "Pack/a\\b.obj" << none << "/Pack/a\\b.obj: the name contains \"\\\"";
+    QTest::newRow("device name as a package")
+        << Fault::BadName << "NUL/a.obj" << none << "/NUL: the name is the name of a Windows device";
+    QTest::newRow("device name with an extension")
+        << Fault::BadName << "Pack/aux.obj" << none << "/Pack/aux.obj: the name is the name of a Windows device";
+    QTest::newRow("port name as a folder")
+        << Fault::BadName << "Pack/com1/a.obj" << none << "/Pack/com1: the name is the name of a Windows device";
+    QTest::newRow("printer port name as a file")
+        << Fault::BadName << "Pack/LPT9.txt" << none << "/Pack/LPT9.txt: the name is the name of a Windows device";
+    QTest::newRow("folder name ending in a dot")
+        << Fault::BadName << "Pack/sub./a.obj" << none << "/Pack/sub.: the name ends in a dot";
+    QTest::newRow("package name ending in a dot")
+        << Fault::BadName << "Pack./a.obj" << none << "/Pack.: the name ends in a dot";
     QTest::newRow("name that is not valid UTF-8")
         << Fault::InvalidUtf8Name << "Pack/a\\xff.obj" << none
         << "/Pack/a\\xff.obj: has a name that is not valid UTF-8";
