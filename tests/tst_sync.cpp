@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -60,6 +61,7 @@ private slots:
     void defaultsComeFromTheWindowsSettings();
     void jsonLinesAreJsonEvents();
     void namesFromTheServerCannotDriveTheTerminal();
+    void unholdableNamesAreToldOnceAndNeverFetched();
     void passwordsStayOutOfTheOutput();
     void linksNeitherGuiNorWidgets();
     void manualPageHasNoWarnings();
@@ -442,6 +444,34 @@ void SyncTest::namesFromTheServerCannotDriveTheTerminal()
     QVERIFY(!hasControlCharacters(json.out));
     QString problem;
     QCOMPARE(eventNamed(jsonEvents(json, &problem), "package").value("name").toString(), hostile);
+}
+
+// Windows, FAT and exFAT cannot hold a name with ":", so the line is told once, by its path, and
+// never fetched; the rest of the collection is updated as ever.
+void SyncTest::unholdableNamesAreToldOnceAndNeverFetched()
+{
+    QList<Package> packages = threePackages();
+    packages[0].files.append(qMakePair(QStringLiteral("q:x.obj"), QByteArray("abc")));
+    publish(packages);
+    for (const char *dataFile : {"mtl.dat", "Doc8643.txt", "related.txt"})
+        QVERIFY(CollectionFixture::writeFile(serverRoot + "/" + dataFile, "data"));
+
+    const SyncRun run = runSync(withServerAndTarget({"update", "--all"}));
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+    const QString refusal = "vireo-sync: Error: The index file lists <Package A/q:x.obj>, which is "
+                            "passed over: the name \"q:x.obj\" contains \":\"";
+    QVERIFY2(QString::fromUtf8(run.err).count(refusal) == 1, qPrintable(describe(run)));
+    QVERIFY(!server.requestedPaths().join('\n').contains("q:x.obj"));
+    QVERIFY(!QFileInfo::exists(target + "/Package A/q:x.obj"));
+    QCOMPARE(CollectionFixture::snapshot(target).value("Package A/one.obj"), filled(1024 * KiB, 'a'));
+
+    const SyncRun check = runSync(withServerAndTarget({"check", "--json"}));
+    QVERIFY2(check.exitCode == 0, qPrintable(describe(check)));
+    QString problem;
+    const QJsonObject error = eventNamed(jsonEvents(check, &problem), "error");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY2(error.value("lines").toArray().at(0).toString().startsWith(refusal.mid(12)),
+             qPrintable(describe(check)));
 }
 
 void SyncTest::passwordsStayOutOfTheOutput()
