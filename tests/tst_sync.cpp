@@ -5,6 +5,7 @@
 #include "megabytes.h"
 #include "settingskeys.h"
 #include "testprofile.h"
+#include "toolreport.h"
 #include "tst_syncrunner.h"
 #include "version.h"
 
@@ -166,13 +167,13 @@ void SyncTest::wrongCommandLineExitsWithUsage()
 void SyncTest::helpAndVersion()
 {
     const SyncRun help = runSync({"--help"});
-    QCOMPARE(help.exitCode, 0);
+    QVERIFY2(help.exitCode == 0, qPrintable(describe(help)));
     for (const char *word : {"check", "update", "--target", "--server-number", "--verify", "--jobs",
                              "--limit-rate", "--package", "--all", "--quiet", "--json", "Exit status"})
         QVERIFY2(help.out.contains(word), word);
 
     const SyncRun version = runSync({"--version"});
-    QCOMPARE(version.exitCode, 0);
+    QVERIFY2(version.exitCode == 0, qPrintable(describe(version)));
     QCOMPARE(QString::fromUtf8(version.out), QStringLiteral("vireo-sync %1\n").arg(VERSION));
 }
 
@@ -219,9 +220,9 @@ void SyncTest::checkListsPackagesNotUpToDate()
     QVERIFY(!hasControlCharacters(run.out));
 
     const SyncRun quiet = runSync(withServerAndTarget({"check", "--quiet"}));
-    QCOMPARE(quiet.exitCode, exitCode);
-    QVERIFY(quiet.out.isEmpty());
-    QVERIFY(quiet.err.isEmpty());
+    QVERIFY2(quiet.exitCode == exitCode, qPrintable(describe(quiet)));
+    QVERIFY2(quiet.out.isEmpty(), qPrintable(describe(quiet)));
+    QVERIFY2(quiet.err.isEmpty(), qPrintable(describe(quiet)));
 }
 
 // The same collection through the window and through vireo-sync: the same states and the same
@@ -277,14 +278,14 @@ void SyncTest::verifyReadsEveryFile()
 
     QString problem;
     const SyncRun first = runSync(withServerAndTarget({"check", "--json"}));
-    QCOMPARE(first.exitCode, 0);
+    QVERIFY2(first.exitCode == 0, qPrintable(describe(first)));
     const SyncRun remembered = runSync(withServerAndTarget({"check", "--json"}));
     const QJsonObject rememberedSummary = eventNamed(jsonEvents(remembered, &problem), "summary");
     QCOMPARE(rememberedSummary.value("trustedFiles").toInt(), 4);
     QCOMPARE(rememberedSummary.value("hashedFiles").toInt(), 0);
 
     const SyncRun verified = runSync(withServerAndTarget({"check", "--json", "--verify"}));
-    QCOMPARE(verified.exitCode, 0);
+    QVERIFY2(verified.exitCode == 0, qPrintable(describe(verified)));
     const QJsonObject verifiedSummary = eventNamed(jsonEvents(verified, &problem), "summary");
     QCOMPARE(verifiedSummary.value("trustedFiles").toInt(), 0);
     QCOMPARE(verifiedSummary.value("hashedFiles").toInt(), 4);
@@ -401,7 +402,7 @@ void SyncTest::jsonLinesAreJsonEvents()
     CollectionFixture::install(target, threePackages().mid(1));
 
     const SyncRun run = runSync(withServerAndTarget({"check", "--json"}));
-    QCOMPARE(run.exitCode, 10);
+    QVERIFY2(run.exitCode == 10, qPrintable(describe(run)));
     QString problem;
     const QList<QJsonObject> events = jsonEvents(run, &problem);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
@@ -417,7 +418,7 @@ void SyncTest::jsonLinesAreJsonEvents()
     // Problems are events too, so a script reads one stream.
     server.setResponse("/" + IndexName, HttpTestServer::Response::status(500, "Server Error"));
     const SyncRun failed = runSync(withServerAndTarget({"check", "--json"}));
-    QCOMPARE(failed.exitCode, 3);
+    QVERIFY2(failed.exitCode == 3, qPrintable(describe(failed)));
     const QJsonObject error = eventNamed(jsonEvents(failed, &problem), "error");
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QVERIFY(error.value("lines").toArray().contains(QJsonValue("Error : 500 - Server Error.")));
@@ -435,7 +436,7 @@ void SyncTest::namesFromTheServerCannotDriveTheTerminal()
     QVERIFY(CollectionFixture::writeFile(serverRoot + "/evil/model.obj", content));
 
     const SyncRun run = runSync(withServerAndTarget({"check"}));
-    QCOMPARE(run.exitCode, 10);
+    QVERIFY2(run.exitCode == 10, qPrintable(describe(run)));
     QVERIFY2(!hasControlCharacters(run.out + run.err), qPrintable(describe(run)));
     QVERIFY2(run.out.contains("Not installed: Evil?]0;owned??[2J Name"), qPrintable(describe(run)));
 
@@ -482,12 +483,12 @@ void SyncTest::passwordsStayOutOfTheOutput()
     const QStringList check{"check", "--server", withPassword, "--target", target};
 
     const SyncRun plain = runSync(check);
-    QCOMPARE(plain.exitCode, 10);
+    QVERIFY2(plain.exitCode == 10, qPrintable(describe(plain)));
     const SyncRun json = runSync(QStringList(check) << "--json");
-    QCOMPARE(json.exitCode, 10);
+    QVERIFY2(json.exitCode == 10, qPrintable(describe(json)));
     QVERIFY(QFile::remove(serverRoot + "/" + IndexName));
     const SyncRun failed = runSync(check);
-    QCOMPARE(failed.exitCode, 3);
+    QVERIFY2(failed.exitCode == 3, qPrintable(describe(failed)));
     for (const SyncRun &run : {plain, json, failed}) {
         QVERIFY2(run.out.contains("reader@127.0.0.1") || run.err.contains("reader@127.0.0.1"),
                  qPrintable(describe(run)));
@@ -501,9 +502,9 @@ void SyncTest::linksNeitherGuiNorWidgets()
 {
     QProcess ldd;
     ldd.start("ldd", {VIREO_SYNC_EXECUTABLE});
-    QVERIFY2(ldd.waitForFinished(30000), "ldd did not run");
+    QVERIFY2(ldd.waitForFinished(30000), qPrintable(ToolReport::of(ldd)));
+    QVERIFY2(ldd.exitStatus() == QProcess::NormalExit && ldd.exitCode() == 0, qPrintable(ToolReport::of(ldd)));
     const QByteArray libraries = ldd.readAllStandardOutput();
-    QCOMPARE(ldd.exitCode(), 0);
     // Proof that the list is the real one: the program does load Qt Core and Network.
     QVERIFY2(libraries.contains("Core.so"), libraries.constData());
     QVERIFY2(libraries.contains("Network.so"), libraries.constData());
@@ -521,10 +522,10 @@ void SyncTest::manualPageHasNoWarnings()
     environment.insert("MANWIDTH", "80");
     man.setProcessEnvironment(environment);
     man.start("man", {"--warnings", "-l", VIREO_SYNC_MANPAGE});
-    QVERIFY(man.waitForFinished(30000));
+    QVERIFY2(man.waitForFinished(30000), qPrintable(ToolReport::of(man)));
+    QVERIFY2(man.exitStatus() == QProcess::NormalExit && man.exitCode() == 0, qPrintable(ToolReport::of(man)));
     const QByteArray warnings = man.readAllStandardError();
     const QByteArray page = man.readAllStandardOutput();
-    QCOMPARE(man.exitCode(), 0);
     QVERIFY2(warnings.isEmpty(), warnings.constData());
     for (const char *section : {"SYNOPSIS", "EXIT STATUS", "JSON EVENTS"})
         QVERIFY2(page.contains(section), section);
