@@ -25,8 +25,8 @@ bool isKind(const QStringList &fields, const char *kind)
 }
 
 // A client on Windows, or with its collection on a FAT or exFAT card, could never place such a
-// file, and would fail on it with a misleading reason at every update; one clear line now tells
-// what the server has to rename. The same rule keeps the publisher from listing such names.
+// file and would fail on it with a misleading reason at every update; one clear line tells
+// instead what the server has to rename. The same rule keeps the publisher from listing them.
 QString refusalOf(const QString &path)
 {
     QString reason;
