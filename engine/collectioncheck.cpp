@@ -283,6 +283,7 @@ void CollectionCheck::Run::buildOutcome()
 {
     if (cancelled)
         return;
+    outcome.refusals = collection.refusals;
     outcome.entries.reserve(collection.files.size());
     outcome.packages.reserve(collection.packages.size());
     for (int row = 0; row < collection.packages.size(); ++row) {

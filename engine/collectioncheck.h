@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <atomic>
 #include <memory>
@@ -42,6 +43,7 @@ public:
         bool cancelled = false;
         QVector<CheckedPackage> packages; // in index-file order; row number = position
         QVector<PackageEntry> entries;    // one per examined file line, in index-file order
+        QStringList refusals;             // the lines of file lines passed over, in index-file order
         qint64 listedBytes = 0;
         qint64 upToDateBytes = 0;
         int hashedFiles = 0;  // read in full for their MD5

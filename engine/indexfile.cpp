@@ -2,6 +2,7 @@
 
 #include "indexline.h"
 #include "packagecode.h"
+#include "portablename.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,6 +22,20 @@ QByteArray withoutTerminator(QByteArray line)
 bool isKind(const QStringList &fields, const char *kind)
 {
     return !fields.isEmpty() && fields.first() == QLatin1String(kind);
+}
+
+// A client on Windows, or with its collection on a FAT or exFAT card, could never place such a
+// file and would fail on it with a misleading reason at every update; one clear line tells
+// instead what the server has to rename. The same rule keeps the publisher from listing them.
+QString refusalOf(const QString &path)
+{
+    QString reason;
+    const QString name = PortableName::firstUnportableName(path, &reason);
+    if (name.isEmpty())
+        return {};
+    return QCoreApplication::translate("IndexStep", "Error: The index file lists <%1>, which is passed over: "
+                                                    "the name \"%2\" %3.")
+        .arg(path, name, reason);
 }
 
 } // namespace
@@ -97,8 +112,13 @@ IndexFile::Format IndexFile::readCollection(QIODevice &device, Collection *colle
             if (isKind(fields, IndexLine::PackageKind)) {
                 current = -1;
             } else if (current >= 0 && fields.size() >= 4 && isKind(fields, IndexLine::FileKind)) {
-                collection->files.append(fields);
-                ++collection->packages[current].fileCount;
+                const QString refusal = refusalOf(fields.at(1));
+                if (!refusal.isEmpty()) {
+                    collection->refusals.append(refusal);
+                } else {
+                    collection->files.append(fields);
+                    ++collection->packages[current].fileCount;
+                }
             }
         }
         if (IndexLine::kindOf(line) != IndexLine::Kind::Data)

@@ -41,7 +41,7 @@ void readPackageFiles(QIODevice &device, qint64 position,
                       const std::function<void(const QStringList &fields)> &onFile);
 
 // The whole index file in one pass: the package lines that make rows and, for each, the file
-// lines that readPackageFiles() would give from its position.
+// lines that readPackageFiles() would give from its position, except those it refuses.
 struct Collection
 {
     struct Package
@@ -52,6 +52,9 @@ struct Collection
     };
     QVector<Package> packages;
     QVector<QStringList> files; // terminator removed, every package's files one after another
+    // One line for every file line of a package whose path holds a name that Windows, FAT or
+    // exFAT cannot hold (see PortableName); such lines are left out of `files`.
+    QStringList refusals;
 };
 Format readCollection(QIODevice &device, Collection *collection);
 

@@ -258,6 +258,8 @@ void IndexStep::checkFinished()
         return;
     }
     ui->progressBar->setValue(ProgressSteps);
+    for (const QString &refusal : qAsConst(outcome.refusals))
+        SetMessage(refusal);
     entries = std::move(outcome.entries);
     listedBytes = outcome.listedBytes;
     upToDateBytes = outcome.upToDateBytes;

@@ -11,6 +11,7 @@
 #include "collectionfixture.h"
 #include "httptestserver.h"
 #include "testprofile.h"
+#include "toolreport.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -293,13 +294,13 @@ private slots:
             std::unique_ptr<QProcess> driver(startDriver(false));
             QVERIFY2(waitUntil(driver.get(), [&] { return printed("update"); }, 30000),
                      qPrintable(QStringLiteral("seed 0x%1, round %2: the driver did not reach its update: %3")
-                                    .arg(seed, 0, 16).arg(round).arg(QString::fromLocal8Bit(driver->readAllStandardError()))));
+                                    .arg(seed, 0, 16).arg(round).arg(ToolReport::of(*driver))));
             waitUntil(driver.get(), [&] { return fileRequests >= killAfterRequest || printed("done"); }, 60000);
             QTest::qWait(below(50));
             // Without a process its id is 0, and a kill of 0 would reach this whole process group.
             QVERIFY2(driver->state() != QProcess::NotRunning,
                      qPrintable(QStringLiteral("seed 0x%1, round %2: the driver ended by itself: %3")
-                                    .arg(seed, 0, 16).arg(round).arg(QString::fromLocal8Bit(driver->readAllStandardError()))));
+                                    .arg(seed, 0, 16).arg(round).arg(ToolReport::of(*driver))));
             ::kill(pid_t(driver->processId()), SIGKILL);
             QVERIFY(driver->waitForFinished(10000));
             const Files after = installed();
@@ -318,8 +319,10 @@ private slots:
         const int version = kills / 2 % 2;
         publish(version);
         std::unique_ptr<QProcess> driver(startDriver(true));
-        QVERIFY(QTest::qWaitFor([&] { return driver->state() == QProcess::NotRunning; }, 60000));
-        QCOMPARE(driver->exitCode(), 0);
+        QVERIFY2(QTest::qWaitFor([&] { return driver->state() == QProcess::NotRunning; }, 60000),
+                 qPrintable(ToolReport::of(*driver)));
+        QVERIFY2(driver->exitStatus() == QProcess::NormalExit && driver->exitCode() == 0,
+                 qPrintable(ToolReport::of(*driver)));
         QCOMPARE(installed(), versions[version]);
         QVERIFY(!QFileInfo::exists(target() + "/" + PartialFolderName));
         for (const QString &name : DataFileNames) {

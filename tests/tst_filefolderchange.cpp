@@ -9,6 +9,7 @@
 #include "placingrules.h"
 #include "requestpolicy.h"
 #include "testprofile.h"
+#include "toolreport.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,7 +55,7 @@ class TestFileFolderChange : public QObject
         QProcess tool;
         tool.start(QStringLiteral(VIREO_PUBLISH_EXECUTABLE), arguments);
         if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
-            qWarning("vireo-publish: %s", tool.readAllStandardError().constData());
+            qWarning("%s", qPrintable(ToolReport::of(tool)));
             return false;
         }
         return true;

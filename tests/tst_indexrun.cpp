@@ -216,6 +216,62 @@ private slots:
         QVERIFY(app.button("PrevButton")->isEnabled());
     }
 
+    // A name that Windows, FAT or exFAT cannot hold is told once, by its path, and its line is
+    // passed over; names that every file system holds, blanks and non-ASCII letters included,
+    // are examined as ever.
+    void unholdableNamesArePassedOver_data()
+    {
+        QTest::addColumn<QString>("package");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("refusal");
+
+        const QString boeing = QStringLiteral("Vireo Boeing 737");
+        const QString passedOver = QStringLiteral("Error: The index file lists <%1>, which is passed over: the name \"%2\" ");
+        QTest::newRow("colon in a file name")
+            << boeing << boeing + "/q:x.obj" << passedOver.arg(boeing + "/q:x.obj", "q:x.obj") + "contains \":\"";
+        QTest::newRow("backslash in a file name")
+            << boeing << boeing + "/a\\b.obj" << passedOver.arg(boeing + "/a\\b.obj", "a\\b.obj") + "contains \"\\\"";
+        QTest::newRow("device name as a folder")
+            << boeing << boeing + "/aux/a.obj" << passedOver.arg(boeing + "/aux/a.obj", "aux") + "is the name of a Windows device";
+        QTest::newRow("device name with an extension")
+            << boeing << boeing + "/CON.obj" << passedOver.arg(boeing + "/CON.obj", "CON.obj") + "is the name of a Windows device";
+        QTest::newRow("folder name ending in a dot")
+            << boeing << boeing + "/sub./a.obj" << passedOver.arg(boeing + "/sub./a.obj", "sub.") + "ends in a dot";
+        QTest::newRow("file name ending in a space")
+            << boeing << boeing + "/a.obj " << passedOver.arg(boeing + "/a.obj ", "a.obj ") + "ends in a dot or a space";
+        QTest::newRow("package folder ending in a space")
+            << "Pack " << "Pack /a.obj" << passedOver.arg("Pack /a.obj", "Pack ") + "ends in a dot or a space";
+        QTest::newRow("names every file system holds")
+            << boeing << QString::fromUtf8("Vireo Boeing 737/ lead/Flügel 飛行機/console.obj") << QString();
+        QTest::newRow("names like device names but none")
+            << boeing << boeing + "/COM0/LPT10.aux.txt" << QString();
+    }
+
+    void unholdableNamesArePassedOver()
+    {
+        QFETCH(QString, package);
+        QFETCH(QString, path);
+        QFETCH(QString, refusal);
+        const QByteArray abc = "abc";
+        publishIndex(headerLine() + packageLine("Kept", 3) + fileLine("Kept/a.obj", abc)
+                     + packageLine(package, 3) + fileLine(path, abc));
+        // Installed, so that a file line that were examined would be up to date.
+        installFiles({{"Kept/a.obj", abc}, {path, abc}});
+        AppHarness app(base(), target->path());
+
+        QVERIFY(app.index());
+
+        QCOMPARE(app.column(1), QStringList({"Kept", package}));
+        const QString status = refusal.isEmpty() ? "Up-to-date" : "Unknown state";
+        QCOMPARE(app.column(5), QStringList({"Up-to-date", status}));
+        const QStringList messages = app.newMessages();
+        const QStringList expected = refusal.isEmpty() ? QStringList{Downloading, Congratulations}
+                                                       : QStringList{Downloading, refusal, Congratulations};
+        QVERIFY2(messages.size() == expected.size(), qPrintable(messages.join('\n')));
+        for (int i = 0; i < messages.size(); ++i)
+            QVERIFY2(messages.at(i).startsWith(expected.at(i)), qPrintable(messages.join('\n')));
+    }
+
     // Installed an hour ago, so that what the check reads may be trusted the next time.
     void ageInstalledFiles(const FileMap &files)
     {

@@ -4,6 +4,7 @@
 #include "collectionfixture.h"
 #include "nginxserver.h"
 #include "testprofile.h"
+#include "toolreport.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -160,9 +161,9 @@ class TestNginxEndToEnd : public QObject
     {
         QProcess tool;
         tool.start(QStringLiteral(VIREO_PUBLISH_EXECUTABLE), arguments);
-        QVERIFY2(tool.waitForFinished(60000), qPrintable(tool.errorString()));
+        QVERIFY2(tool.waitForFinished(60000), qPrintable(ToolReport::of(tool)));
+        QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0, qPrintable(ToolReport::of(tool)));
         const QByteArray errors = tool.readAllStandardError();
-        QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0, errors.constData());
         // A clean collection publishes without a single warning.
         QVERIFY2(errors.isEmpty(), errors.constData());
     }

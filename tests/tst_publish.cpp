@@ -1,6 +1,7 @@
 #include "indexline.h"
 #include "publisher.h"
 #include "testprofile.h"
+#include "toolreport.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -163,6 +164,7 @@ private slots:
     void warnings();
     void outputsStayReadableByTheServer();
     void reportsChecksumProgress();
+    void checksumThreadsHaveEndedWhenPublishingReturns();
     void badInputLeavesTheFolderUnchanged_data();
     void badInputLeavesTheFolderUnchanged();
     void unreadableEntriesStopPublishing_data();
@@ -515,6 +517,28 @@ void TestPublish::reportsChecksumProgress()
     QCOMPARE(last.at(3).toLongLong(), qint64(3 + 4 + 5));
 }
 
+// OpenSSL hands back what it keeps for a thread only when the thread ends, and its clean-up at
+// exit drops the rest: a hashing thread still ending after publishing has returned could make
+// the tool leak as it exits.
+void TestPublish::checksumThreadsHaveEndedWhenPublishingReturns()
+{
+    QTemporaryDir dir;
+    QStringList files;
+    for (int i = 0; i < 8; ++i)
+        files << QStringLiteral("P/f%1").arg(i);
+    makeTree(dir.path(), files);
+    const auto threadCount = [] {
+        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    };
+    const int before = threadCount();
+
+    // The race is short; many rounds catch it.
+    for (int round = 0; round < 200; ++round) {
+        QVERIFY(publish(dir.path(), QString(), 8));
+        QCOMPARE(threadCount(), before);
+    }
+}
+
 void TestPublish::badInputLeavesTheFolderUnchanged_data()
 {
     QTest::addColumn<Fault>("fault");
@@ -548,6 +572,33 @@ void TestPublish::badInputLeavesTheFolderUnchanged_data()
     QTest::newRow("folder name ending with a no-break space")
         << Fault::BadName << QString::fromUtf8("Pack/sub\xc2\xa0/a.obj") << none
         << QString::fromUtf8("/Pack/sub\xc2\xa0: ");
+    // Windows, FAT and exFAT cannot hold these, so no client there could install the package.
+    QTest::newRow("colon in a file name")
+        << Fault::BadName << "Pack/q:x.obj" << none << "/Pack/q:x.obj: the name contains \":\"";
+    QTest::newRow("asterisk in a package name")
+        << Fault::BadName << "Pa*ck/a.obj" << none << "/Pa*ck: the name contains \"*\"";
+    QTest::newRow("double quote in a folder name")
+        << Fault::BadName << "Pack/s\"ub/a.obj" << none << "/Pack/s\"ub: the name contains \"\"\"";
+    QTest::newRow("angle brackets in a file name")
+        << Fault::BadName << "Pack/<a>.obj" << none << "/Pack/<a>.obj: the name contains \"<\"";
+    QTest::newRow("greater-than sign in a file name")
+        << Fault::BadName << "Pack/a>b.obj" << none << "/Pack/a>b.obj: the name contains \">\"";
+    QTest::newRow("bar in a file name")
+        << Fault::BadName << "Pack/a|b.obj" << none << "/Pack/a|b.obj: the name contains \"|\"";
+    QTest::newRow("backslash in a file name")
+        << Fault::BadName << "Pack/a\\b.obj" << none << "/Pack/a\\b.obj: the name contains \"\\\"";
+    QTest::newRow("device name as a package")
+        << Fault::BadName << "NUL/a.obj" << none << "/NUL: the name is the name of a Windows device";
+    QTest::newRow("device name with an extension")
+        << Fault::BadName << "Pack/aux.obj" << none << "/Pack/aux.obj: the name is the name of a Windows device";
+    QTest::newRow("port name as a folder")
+        << Fault::BadName << "Pack/com1/a.obj" << none << "/Pack/com1: the name is the name of a Windows device";
+    QTest::newRow("printer port name as a file")
+        << Fault::BadName << "Pack/LPT9.txt" << none << "/Pack/LPT9.txt: the name is the name of a Windows device";
+    QTest::newRow("folder name ending in a dot")
+        << Fault::BadName << "Pack/sub./a.obj" << none << "/Pack/sub.: the name ends in a dot";
+    QTest::newRow("package name ending in a dot")
+        << Fault::BadName << "Pack./a.obj" << none << "/Pack.: the name ends in a dot";
     QTest::newRow("name that is not valid UTF-8")
         << Fault::InvalidUtf8Name << "Pack/a\\xff.obj" << none
         << "/Pack/a\\xff.obj: has a name that is not valid UTF-8";
@@ -817,10 +868,9 @@ void TestPublish::toolExplainsItself()
 {
     QProcess tool;
     tool.start(QStringLiteral(VIREO_PUBLISH_EXECUTABLE), {QStringLiteral("--help")});
-    QVERIFY(tool.waitForFinished(30000));
+    QVERIFY2(tool.waitForFinished(30000), qPrintable(ToolReport::of(tool)));
 
-    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(tool.exitCode(), 0);
+    QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0, qPrintable(ToolReport::of(tool)));
     const QString help = QString::fromUtf8(tool.readAllStandardOutput());
     for (const char *expected : {"FOLDER", "--previous", "--quiet", "--threads", "--version",
                                  "vireo-package.ini", "version = ", "detail = ", "vireo-info.info",
@@ -834,10 +884,9 @@ void TestPublish::toolFailsWithTheOffendingPath()
     makeTree(dir.path(), {"Pack/a%b.obj"});
     QProcess tool;
     tool.start(QStringLiteral(VIREO_PUBLISH_EXECUTABLE), {QStringLiteral("--quiet"), dir.path()});
-    QVERIFY(tool.waitForFinished(30000));
+    QVERIFY2(tool.waitForFinished(30000), qPrintable(ToolReport::of(tool)));
 
-    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(tool.exitCode(), 1);
+    QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 1, qPrintable(ToolReport::of(tool)));
     const QString errors = QString::fromUtf8(tool.readAllStandardError());
     QVERIFY2(errors.contains(dir.path() + "/Pack/a%b.obj: "), qPrintable(errors));
     QVERIFY(!QFile::exists(dir.path() + '/' + IndexName));
@@ -859,11 +908,10 @@ void TestPublish::toolStopsAtAFolderItCannotRead()
     const QStringList command = asOrdinaryUser({tool, QStringLiteral("--quiet"), root});
     QProcess run;
     run.start(command.first(), command.mid(1));
-    QVERIFY(run.waitForFinished(30000));
+    QVERIFY2(run.waitForFinished(30000), qPrintable(ToolReport::of(run)));
 
-    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 1, qPrintable(ToolReport::of(run)));
     const QString errors = QString::fromUtf8(run.readAllStandardError());
-    QCOMPARE(run.exitCode(), 1);
     QVERIFY2(errors.contains("vireo-publish: error: " + root + "/Pack/sub: cannot be listed"),
              qPrintable(errors));
     QVERIFY(!QFile::exists(root + '/' + IndexName));
@@ -894,17 +942,21 @@ void TestPublish::toolListsWhatChangesBetweenFileAndFolder()
     QTemporaryDir dir;
     const QString root = dir.path();
     const QString index = root + '/' + IndexName;
+    // Empty when the run succeeded, otherwise how it ended.
     const auto runTool = [&](const QStringList &arguments) {
         QProcess tool;
         tool.start(QStringLiteral(VIREO_PUBLISH_EXECUTABLE), arguments);
-        return tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit
-               && tool.exitCode() == 0;
+        const bool succeeded = tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit
+                               && tool.exitCode() == 0;
+        return succeeded ? QString() : ToolReport::of(tool);
     };
     makeTree(root, before);
-    QVERIFY(runTool({QStringLiteral("--quiet"), root}));
+    const QString first = runTool({QStringLiteral("--quiet"), root});
+    QVERIFY2(first.isEmpty(), qPrintable(first));
     QVERIFY(QDir(root + "/P").removeRecursively());
     makeTree(root, after);
-    QVERIFY(runTool({QStringLiteral("--quiet"), QStringLiteral("--previous"), index, root}));
+    const QString second = runTool({QStringLiteral("--quiet"), QStringLiteral("--previous"), index, root});
+    QVERIFY2(second.isEmpty(), qPrintable(second));
 
     const QByteArray deleteIndex = readFile(root + '/' + DeleteIndexName);
     QCOMPARE(deleteIndex, expected);

@@ -5,6 +5,7 @@
 #include "megabytes.h"
 #include "settingskeys.h"
 #include "testprofile.h"
+#include "toolreport.h"
 #include "tst_syncrunner.h"
 #include "version.h"
 
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -60,6 +62,7 @@ private slots:
     void defaultsComeFromTheWindowsSettings();
     void jsonLinesAreJsonEvents();
     void namesFromTheServerCannotDriveTheTerminal();
+    void unholdableNamesAreToldOnceAndNeverFetched();
     void passwordsStayOutOfTheOutput();
     void linksNeitherGuiNorWidgets();
     void manualPageHasNoWarnings();
@@ -164,13 +167,13 @@ void SyncTest::wrongCommandLineExitsWithUsage()
 void SyncTest::helpAndVersion()
 {
     const SyncRun help = runSync({"--help"});
-    QCOMPARE(help.exitCode, 0);
+    QVERIFY2(help.exitCode == 0, qPrintable(describe(help)));
     for (const char *word : {"check", "update", "--target", "--server-number", "--verify", "--jobs",
                              "--limit-rate", "--package", "--all", "--quiet", "--json", "Exit status"})
         QVERIFY2(help.out.contains(word), word);
 
     const SyncRun version = runSync({"--version"});
-    QCOMPARE(version.exitCode, 0);
+    QVERIFY2(version.exitCode == 0, qPrintable(describe(version)));
     QCOMPARE(QString::fromUtf8(version.out), QStringLiteral("vireo-sync %1\n").arg(VERSION));
 }
 
@@ -217,9 +220,9 @@ void SyncTest::checkListsPackagesNotUpToDate()
     QVERIFY(!hasControlCharacters(run.out));
 
     const SyncRun quiet = runSync(withServerAndTarget({"check", "--quiet"}));
-    QCOMPARE(quiet.exitCode, exitCode);
-    QVERIFY(quiet.out.isEmpty());
-    QVERIFY(quiet.err.isEmpty());
+    QVERIFY2(quiet.exitCode == exitCode, qPrintable(describe(quiet)));
+    QVERIFY2(quiet.out.isEmpty(), qPrintable(describe(quiet)));
+    QVERIFY2(quiet.err.isEmpty(), qPrintable(describe(quiet)));
 }
 
 // The same collection through the window and through vireo-sync: the same states and the same
@@ -275,14 +278,14 @@ void SyncTest::verifyReadsEveryFile()
 
     QString problem;
     const SyncRun first = runSync(withServerAndTarget({"check", "--json"}));
-    QCOMPARE(first.exitCode, 0);
+    QVERIFY2(first.exitCode == 0, qPrintable(describe(first)));
     const SyncRun remembered = runSync(withServerAndTarget({"check", "--json"}));
     const QJsonObject rememberedSummary = eventNamed(jsonEvents(remembered, &problem), "summary");
     QCOMPARE(rememberedSummary.value("trustedFiles").toInt(), 4);
     QCOMPARE(rememberedSummary.value("hashedFiles").toInt(), 0);
 
     const SyncRun verified = runSync(withServerAndTarget({"check", "--json", "--verify"}));
-    QCOMPARE(verified.exitCode, 0);
+    QVERIFY2(verified.exitCode == 0, qPrintable(describe(verified)));
     const QJsonObject verifiedSummary = eventNamed(jsonEvents(verified, &problem), "summary");
     QCOMPARE(verifiedSummary.value("trustedFiles").toInt(), 0);
     QCOMPARE(verifiedSummary.value("hashedFiles").toInt(), 4);
@@ -399,7 +402,7 @@ void SyncTest::jsonLinesAreJsonEvents()
     CollectionFixture::install(target, threePackages().mid(1));
 
     const SyncRun run = runSync(withServerAndTarget({"check", "--json"}));
-    QCOMPARE(run.exitCode, 10);
+    QVERIFY2(run.exitCode == 10, qPrintable(describe(run)));
     QString problem;
     const QList<QJsonObject> events = jsonEvents(run, &problem);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
@@ -415,7 +418,7 @@ void SyncTest::jsonLinesAreJsonEvents()
     // Problems are events too, so a script reads one stream.
     server.setResponse("/" + IndexName, HttpTestServer::Response::status(500, "Server Error"));
     const SyncRun failed = runSync(withServerAndTarget({"check", "--json"}));
-    QCOMPARE(failed.exitCode, 3);
+    QVERIFY2(failed.exitCode == 3, qPrintable(describe(failed)));
     const QJsonObject error = eventNamed(jsonEvents(failed, &problem), "error");
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QVERIFY(error.value("lines").toArray().contains(QJsonValue("Error : 500 - Server Error.")));
@@ -433,7 +436,7 @@ void SyncTest::namesFromTheServerCannotDriveTheTerminal()
     QVERIFY(CollectionFixture::writeFile(serverRoot + "/evil/model.obj", content));
 
     const SyncRun run = runSync(withServerAndTarget({"check"}));
-    QCOMPARE(run.exitCode, 10);
+    QVERIFY2(run.exitCode == 10, qPrintable(describe(run)));
     QVERIFY2(!hasControlCharacters(run.out + run.err), qPrintable(describe(run)));
     QVERIFY2(run.out.contains("Not installed: Evil?]0;owned??[2J Name"), qPrintable(describe(run)));
 
@@ -444,6 +447,34 @@ void SyncTest::namesFromTheServerCannotDriveTheTerminal()
     QCOMPARE(eventNamed(jsonEvents(json, &problem), "package").value("name").toString(), hostile);
 }
 
+// Windows, FAT and exFAT cannot hold a name with ":", so the line is told once, by its path, and
+// never fetched; the rest of the collection is updated as ever.
+void SyncTest::unholdableNamesAreToldOnceAndNeverFetched()
+{
+    QList<Package> packages = threePackages();
+    packages[0].files.append(qMakePair(QStringLiteral("q:x.obj"), QByteArray("abc")));
+    publish(packages);
+    for (const char *dataFile : {"mtl.dat", "Doc8643.txt", "related.txt"})
+        QVERIFY(CollectionFixture::writeFile(serverRoot + "/" + dataFile, "data"));
+
+    const SyncRun run = runSync(withServerAndTarget({"update", "--all"}));
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+    const QString refusal = "vireo-sync: Error: The index file lists <Package A/q:x.obj>, which is "
+                            "passed over: the name \"q:x.obj\" contains \":\"";
+    QVERIFY2(QString::fromUtf8(run.err).count(refusal) == 1, qPrintable(describe(run)));
+    QVERIFY(!server.requestedPaths().join('\n').contains("q:x.obj"));
+    QVERIFY(!QFileInfo::exists(target + "/Package A/q:x.obj"));
+    QCOMPARE(CollectionFixture::snapshot(target).value("Package A/one.obj"), filled(1024 * KiB, 'a'));
+
+    const SyncRun check = runSync(withServerAndTarget({"check", "--json"}));
+    QVERIFY2(check.exitCode == 0, qPrintable(describe(check)));
+    QString problem;
+    const QJsonObject error = eventNamed(jsonEvents(check, &problem), "error");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY2(error.value("lines").toArray().at(0).toString().startsWith(refusal.mid(12)),
+             qPrintable(describe(check)));
+}
+
 void SyncTest::passwordsStayOutOfTheOutput()
 {
     publish(threePackages());
@@ -452,12 +483,12 @@ void SyncTest::passwordsStayOutOfTheOutput()
     const QStringList check{"check", "--server", withPassword, "--target", target};
 
     const SyncRun plain = runSync(check);
-    QCOMPARE(plain.exitCode, 10);
+    QVERIFY2(plain.exitCode == 10, qPrintable(describe(plain)));
     const SyncRun json = runSync(QStringList(check) << "--json");
-    QCOMPARE(json.exitCode, 10);
+    QVERIFY2(json.exitCode == 10, qPrintable(describe(json)));
     QVERIFY(QFile::remove(serverRoot + "/" + IndexName));
     const SyncRun failed = runSync(check);
-    QCOMPARE(failed.exitCode, 3);
+    QVERIFY2(failed.exitCode == 3, qPrintable(describe(failed)));
     for (const SyncRun &run : {plain, json, failed}) {
         QVERIFY2(run.out.contains("reader@127.0.0.1") || run.err.contains("reader@127.0.0.1"),
                  qPrintable(describe(run)));
@@ -471,9 +502,9 @@ void SyncTest::linksNeitherGuiNorWidgets()
 {
     QProcess ldd;
     ldd.start("ldd", {VIREO_SYNC_EXECUTABLE});
-    QVERIFY2(ldd.waitForFinished(30000), "ldd did not run");
+    QVERIFY2(ldd.waitForFinished(30000), qPrintable(ToolReport::of(ldd)));
+    QVERIFY2(ldd.exitStatus() == QProcess::NormalExit && ldd.exitCode() == 0, qPrintable(ToolReport::of(ldd)));
     const QByteArray libraries = ldd.readAllStandardOutput();
-    QCOMPARE(ldd.exitCode(), 0);
     // Proof that the list is the real one: the program does load Qt Core and Network.
     QVERIFY2(libraries.contains("Core.so"), libraries.constData());
     QVERIFY2(libraries.contains("Network.so"), libraries.constData());
@@ -491,10 +522,10 @@ void SyncTest::manualPageHasNoWarnings()
     environment.insert("MANWIDTH", "80");
     man.setProcessEnvironment(environment);
     man.start("man", {"--warnings", "-l", VIREO_SYNC_MANPAGE});
-    QVERIFY(man.waitForFinished(30000));
+    QVERIFY2(man.waitForFinished(30000), qPrintable(ToolReport::of(man)));
+    QVERIFY2(man.exitStatus() == QProcess::NormalExit && man.exitCode() == 0, qPrintable(ToolReport::of(man)));
     const QByteArray warnings = man.readAllStandardError();
     const QByteArray page = man.readAllStandardOutput();
-    QCOMPARE(man.exitCode(), 0);
     QVERIFY2(warnings.isEmpty(), warnings.constData());
     for (const char *section : {"SYNOPSIS", "EXIT STATUS", "JSON EVENTS"})
         QVERIFY2(page.contains(section), section);

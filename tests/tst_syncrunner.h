@@ -46,10 +46,10 @@ SyncRun runSync(const QStringList &arguments, const QString &program = QStringLi
     SyncRun run;
     if (!process.waitForStarted())
         return run;
+    // A run that hangs is killed, and what it printed until then still goes into the report.
     if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 120000)) {
         process.kill();
         process.waitForFinished();
-        return run;
     }
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();

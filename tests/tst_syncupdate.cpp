@@ -2,6 +2,7 @@
 #include "httptestserver.h"
 #include "settingskeys.h"
 #include "testprofile.h"
+#include "toolreport.h"
 #include "tst_syncrunner.h"
 
 #include <QApplication>
@@ -242,7 +243,7 @@ void SyncUpdateTest::failedFilesKeepTheirPreviousVersion()
              qPrintable(describe(run)));
 
     const SyncRun check = runSync(withServerAndTarget({"check"}));
-    QCOMPARE(check.exitCode, 10);
+    QVERIFY2(check.exitCode == 10, qPrintable(describe(check)));
     QVERIFY(check.outLines().contains("Out-of-date: Package A (1.00 MB to download)"));
 }
 
@@ -285,7 +286,7 @@ void SyncUpdateTest::stoppedUpdateLeavesNoHalfWrittenFile()
     QProcess sync;
     sync.start(VIREO_SYNC_EXECUTABLE,
                withServerAndTarget({"update", "--all", "--limit-rate", "64", "--quiet"}));
-    QVERIFY(sync.waitForStarted());
+    QVERIFY2(sync.waitForStarted(), qPrintable(ToolReport::of(sync)));
     const auto somethingArrived = [&] {
         const QMap<QString, QByteArray> partial = CollectionFixture::snapshot(partialFolder);
         for (const QByteArray &content : partial)
@@ -293,9 +294,10 @@ void SyncUpdateTest::stoppedUpdateLeavesNoHalfWrittenFile()
                 return true;
         return false;
     };
-    QVERIFY(QTest::qWaitFor(somethingArrived, 20000));
+    QVERIFY2(QTest::qWaitFor(somethingArrived, 20000), qPrintable(ToolReport::of(sync)));
     sync.terminate();
-    QVERIFY(QTest::qWaitFor([&] { return sync.state() == QProcess::NotRunning; }, 10000));
+    QVERIFY2(QTest::qWaitFor([&] { return sync.state() == QProcess::NotRunning; }, 10000),
+             qPrintable(ToolReport::of(sync)));
 
     QCOMPARE(CollectionFixture::readFile(target + "/Package A/one.obj"), QByteArray("the previous edition"));
     QMap<QString, QByteArray> tree = CollectionFixture::snapshot(target);

@@ -2,10 +2,13 @@
 
 #include "filechecksum.h"
 
-#include <QThreadPool>
-
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -15,6 +18,10 @@ struct SharedProgress
     std::atomic<int> filesDone{0};
     std::atomic<qint64> bytesDone{0};
     std::atomic<bool> stopped{false};
+
+    std::mutex mutex;
+    std::condition_variable workerEnded;
+    int workersRunning = 0;
 };
 
 void checksumUntilDone(const QVector<PackageFile *> &files, SharedProgress *shared)
@@ -47,13 +54,31 @@ bool ChecksumBatch::run(const QVector<PackageFile *> &files, const Progress &pro
 {
     failed.clear();
     SharedProgress shared;
-    QThreadPool pool;
-    const int workers = std::min(threads, std::max(1, static_cast<int>(files.size())));
-    pool.setMaxThreadCount(workers);
-    for (int worker = 0; worker < workers; ++worker)
-        pool.start([&files, &shared] { checksumUntilDone(files, &shared); });
-    while (!pool.waitForDone(intervalMs))
-        progress(shared.filesDone, shared.bytesDone);
+    const int workerCount = std::min(threads, std::max(1, static_cast<int>(files.size())));
+    shared.workersRunning = workerCount;
+    // Threads of our own, joined before this returns: a pool's threads would be waited for only
+    // until their work is done, not until they have ended, so the process could exit, and
+    // OpenSSL clean up at exit, before a thread's exit had handed back OpenSSL's state for it.
+    std::vector<std::thread> workers;
+    for (int worker = 0; worker < workerCount; ++worker) {
+        workers.emplace_back([&files, &shared] {
+            checksumUntilDone(files, &shared);
+            const std::lock_guard<std::mutex> lock(shared.mutex);
+            --shared.workersRunning;
+            shared.workerEnded.notify_one();
+        });
+    }
+    {
+        std::unique_lock<std::mutex> lock(shared.mutex);
+        while (!shared.workerEnded.wait_for(lock, std::chrono::milliseconds(intervalMs),
+                                            [&shared] { return shared.workersRunning == 0; })) {
+            lock.unlock();
+            progress(shared.filesDone, shared.bytesDone);
+            lock.lock();
+        }
+    }
+    for (std::thread &worker : workers)
+        worker.join();
     progress(shared.filesDone, shared.bytesDone);
     // Every file up to the last one handed out has been checksummed or has failed.
     const auto examinedEnd = files.cbegin() + std::min<int>(shared.next, files.size());

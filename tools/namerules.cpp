@@ -1,5 +1,7 @@
 #include "namerules.h"
 
+#include "portablename.h"
+
 #include <QStringList>
 
 namespace {
@@ -58,7 +60,7 @@ QString nameProblem(const QString &name)
                               "before the name does");
     if (name.front().isSpace() || name.back().isSpace())
         return QStringLiteral("starts or ends with white space, which the program trims away");
-    return {};
+    return PortableName::problem(name);
 }
 
 QString relativePathProblem(const QString &path)

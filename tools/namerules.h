@@ -14,7 +14,7 @@ QString fieldProblem(const QString &text);
 
 // One folder or file name: a valid field that also survives the program's download address
 // ("#" and "?" would cut the address short) and its trimming of delete paths (white space at
-// either end).
+// either end), and that every client's file system can hold (see PortableName).
 QString nameProblem(const QString &name);
 
 // A path of names joined by "/", relative to the published folder, without "." or "..".

@@ -20,8 +20,9 @@ class QFileInfo;
 //
 // Symbolic links are refused wherever they are, and so is anything in a package that is neither
 // a regular file nor a folder: the program could not reproduce them, and a link could serve
-// files from outside the published folder. So is a folder that cannot be listed or searched, or
-// two names in one folder that differ only in letter case or Unicode normalisation.
+// files from outside the published folder. So is a folder that cannot be listed or searched, a
+// name that some client's file system cannot hold, or two names in one folder that differ only in
+// letter case or Unicode normalisation.
 class TreeScanner
 {
 public:

@@ -103,6 +103,8 @@ void SyncSession::surveyFinished()
         finish(ExitCode::ServerUnusable);
         return;
     }
+    if (!result.check.refusals.isEmpty())
+        output.problem(result.check.refusals);
     if (settings.options.command == SyncOptions::Command::Update)
         startUpdate(result);
     else
