@@ -209,19 +209,33 @@ private slots:
     void messageListShowsNoFormatCharacters_data()
     {
         QTest::addColumn<QString>("character");
-        QTest::newRow("right-to-left override U+202E") << QString(QChar(0x202e));
-        QTest::newRow("line separator U+2028") << QString(QChar(0x2028));
-        QTest::newRow("paragraph separator U+2029") << QString(QChar(0x2029));
-        QTest::newRow("escape") << QString(QChar(0x1b));
+        // No Windows or FAT file system can hold a control character in a name: such a line is
+        // passed over, and its own line in the list must not carry the character either.
+        QTest::addColumn<bool>("passedOver");
+        QTest::newRow("right-to-left override U+202E") << QString(QChar(0x202e)) << false;
+        QTest::newRow("line separator U+2028") << QString(QChar(0x2028)) << false;
+        QTest::newRow("paragraph separator U+2029") << QString(QChar(0x2029)) << false;
+        QTest::newRow("escape") << QString(QChar(0x1b)) << true;
     }
 
     void messageListShowsNoFormatCharacters()
     {
         QFETCH(QString, character);
+        QFETCH(bool, passedOver);
         const QString path = "Evil" + character + "Name/model" + character + "jbo.exe";
         writeIndex(headerLine() + packageLine("Evil" + character + "Name", 5) + fileLine(path, "model"));
         server->setResponse("/package/" + path, Response::status(404, "Not Found"));
 
+        if (passedOver) {
+            QDir().mkpath(plainTarget());
+            app = std::make_unique<AppHarness>(base(), plainTarget());
+            QVERIFY(app->index());
+            const QStringList messages = app->newMessages();
+            QVERIFY2(!messages.join('\n').contains(character), qPrintable(messages.join('\n')));
+            QVERIFY2(!messages.filter("The index file lists <Evil?Name/model?jbo.exe>, which is passed over").isEmpty(),
+                     qPrintable(messages.join('\n')));
+            return;
+        }
         const QStringList messages = indexAndUpdate(plainTarget());
 
         const QString shownPath = plainTarget() + "/Evil?Name/model?jbo.exe";
