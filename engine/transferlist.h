@@ -10,8 +10,8 @@
 
 // The files an update fetches, for the window and vireo-sync alike: the missing and changed files
 // of the chosen packages in index order, behind the plugin's three data files when the target
-// lies in the plugin's folder. A file whose path leads out of the target (or into the partial
-// folder) is listed with its refusal, so that it is reported and counted as failed.
+// lies in the plugin's folder. A file that may not be placed (see PlacingRules::placeOf), or that
+// the check refused, is listed with its refusal, so that it is reported and counted as failed.
 namespace TransferList {
 
 // `entries` are a check's file records (id = package number); `chosenPackages` the packages to

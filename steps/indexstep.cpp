@@ -258,6 +258,9 @@ void IndexStep::checkFinished()
         return;
     }
     ui->progressBar->setValue(ProgressSteps);
+    for (const PackageEntry &entry : qAsConst(outcome.entries))
+        if (!entry.refusal.isEmpty())
+            SetMessage(CollectionCheck::refusalLine(entry));
     entries = std::move(outcome.entries);
     listedBytes = outcome.listedBytes;
     upToDateBytes = outcome.upToDateBytes;

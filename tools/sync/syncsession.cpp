@@ -80,6 +80,9 @@ void SyncSession::surveyFinished()
         finish(ExitCode::ServerUnusable);
         return;
     }
+    for (const PackageEntry &entry : qAsConst(result.check.entries))
+        if (!entry.refusal.isEmpty())
+            output.fileRefused(entry);
     if (settings.options.command == SyncOptions::Command::Update)
         startUpdate(result);
     else
