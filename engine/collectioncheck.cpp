@@ -20,10 +20,6 @@
 
 namespace {
 
-// More threads than this stop helping: MD5 of a warm cache is bound by memory bandwidth well
-// before, and on a spinning disk every further reader only adds seeks.
-constexpr int MostThreads = 8;
-
 std::atomic<quint64> hashedInProcess{0};
 
 // What became of one file line.
@@ -90,7 +86,9 @@ int CollectionCheck::defaultThreadCount()
     if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
         processors = CPU_COUNT(&allowed);
 #endif
-    return qBound(1, processors, MostThreads);
+    // One reader per processor: on a warm page cache MD5 scales with the cores, and the few
+    // tenths of a second that readers beyond eight cost a cold cache are less than they gain.
+    return qMax(1, processors);
 }
 
 QString CollectionCheck::refusalLine(const PackageEntry &entry)

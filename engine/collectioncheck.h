@@ -63,7 +63,7 @@ public:
     // Cancels a running check and waits for its threads, which stop within one read.
     ~CollectionCheck() override;
 
-    // The number of checker threads: one per processor, at most eight.
+    // The number of checker threads: one per processor this process may run on.
     static int defaultThreadCount();
     // The line that tells the user why a file line was refused.
     static QString refusalLine(const PackageEntry &entry);

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sched.h>
 #include <unistd.h>
 
 using namespace CollectionFixture;
@@ -291,6 +292,37 @@ private slots:
         QCOMPARE(seenStates, states);
         QCOMPARE(seenRefusals, refusals);
         QCOMPARE(outcome.hashedFiles, hashedFiles);
+    }
+
+    // One checker per processor the process may run on, whatever their number.
+    void defaultThreadsAreTheAllowedProcessors_data()
+    {
+        QTest::addColumn<int>("allowed"); // 0: every processor allowed now
+        QTest::newRow("every allowed processor") << 0;
+        QTest::newRow("one processor") << 1;
+        QTest::newRow("two processors") << 2;
+    }
+
+    void defaultThreadsAreTheAllowedProcessors()
+    {
+        QFETCH(int, allowed);
+        cpu_set_t before;
+        QCOMPARE(sched_getaffinity(0, sizeof(before), &before), 0);
+        if (allowed > CPU_COUNT(&before))
+            QSKIP("Fewer processors than the row needs");
+        cpu_set_t pinned;
+        CPU_ZERO(&pinned);
+        int kept = 0;
+        for (int cpu = 0; cpu < CPU_SETSIZE && (allowed == 0 || kept < allowed); ++cpu) {
+            if (CPU_ISSET(cpu, &before)) {
+                CPU_SET(cpu, &pinned);
+                ++kept;
+            }
+        }
+        QCOMPARE(sched_setaffinity(0, sizeof(pinned), &pinned), 0);
+        const int threads = CollectionCheck::defaultThreadCount();
+        QCOMPARE(sched_setaffinity(0, sizeof(before), &before), 0);
+        QCOMPARE(threads, kept);
     }
 
     void wrongFirstLine()
