@@ -82,6 +82,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(ui->ButtonSetFolder, &QPushButton::pressed, this, &MainWindow::SetFolder);
     connect(ui->actionSet_Custom_Path, &QAction::triggered, this, &MainWindow::SetCustomFolder);
     connect(ui->actionVerifyAllFiles, &QAction::triggered, this, &MainWindow::VerifyAllSlot);
+    connect(settingsDialog, &QDialog::finished, this, &MainWindow::settingsClosed);
     ui->actionVerifyAllFiles->setEnabled(ui->PrevButton->isEnabled());
     ui->PrevButton->installEventFilter(this);
 }
@@ -170,8 +171,23 @@ void MainWindow::AboutSlot()
 
 void MainWindow::SettingSlot()
 {
+    // Taken before loading, which derives the active server anew.
+    serverBeforeSettings = activeServer();
     settingsDialog->LoadSettings();
     settingsDialog->show();
+}
+
+void MainWindow::settingsClosed()
+{
+    // What the last index run found belongs to the server it asked; the update would ask another
+    // one for those files, and apply that one's delete index to this server's list.
+    if (activeServer() != serverBeforeSettings)
+        ui->NextButton->setEnabled(false);
+}
+
+QString MainWindow::activeServer()
+{
+    return QSettings(SettingsKeys::Organisation, SettingsKeys::Application).value(SettingsKeys::CurServer).toString();
 }
 
 void MainWindow::SetFolder()

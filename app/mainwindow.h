@@ -65,12 +65,16 @@ private:
     void placeAsStored(const QSettings &settings);
     QString defaultTargetFolder() const;
     void changeTargetFolder(const QString &folder);
+    void settingsClosed();
+    static QString activeServer();
     void disableRunButtons();
     void showTargetFolder(const QString &text);
     void appendMessage(const QString &message);
 
     QString separator;
     QString targetFolder;
+    // The active server the store named before the Settings dialog was last opened.
+    QString serverBeforeSettings;
     Ui::MainWindow *ui;
     About *aboutDialog;
     Settings *settingsDialog;

@@ -3,9 +3,13 @@
 #include "filechecksum.h"
 #include "indexline.h"
 #include "packagecode.h"
+#include "pathguard.h"
+#include "placingrules.h"
 #include "volumetraits.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QThread>
 
 #include <thread>
@@ -17,21 +21,21 @@
 
 namespace {
 
-// More threads than this stop helping: MD5 of a warm cache is bound by memory bandwidth well
-// before, and on a spinning disk every further reader only adds seeks.
-constexpr int MostThreads = 8;
-
 std::atomic<quint64> hashedInProcess{0};
 
 // What became of one file line.
 struct FileOutcome
 {
-    enum Source { NotReached, StatOnly, Trusted, Hashed };
+    // Refused: never opened, for `refusal`.
+    enum Source { NotReached, Refused, StatOnly, Trusted, Hashed };
     Source source = NotReached;
     int state = PackageCode::Missing;
     FileStat stat;
     QByteArray md5;
     qint64 hashedAtNs = 0;
+    QString refusal;
+    // Where below the target the file lies, when the line spells it otherwise ("P/./x" is "P/x").
+    QString placedAs;
 };
 
 } // namespace
@@ -55,7 +59,8 @@ struct CollectionCheck::Run
     void execute(CollectionCheck *check);
     void checkFiles();
     void checkNextFiles();
-    void checkFile(int index, FileChecksum &checksum);
+    void checkFile(int index, FileChecksum &checksum, PathGuard::FolderKinds &seen);
+    void refuseAliases();
     bool hash(const QString &path, FileChecksum &checksum, FileOutcome *result);
     void refreshCache();
     void buildOutcome();
@@ -82,7 +87,16 @@ int CollectionCheck::defaultThreadCount()
     if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
         processors = CPU_COUNT(&allowed);
 #endif
-    return qBound(1, processors, MostThreads);
+    // One reader per processor: on a warm page cache MD5 scales with the cores, and the few
+    // tenths of a second that readers beyond eight cost a cold cache are less than they gain.
+    return qMax(1, processors);
+}
+
+QString CollectionCheck::refusalLine(const PackageEntry &entry)
+{
+    return QCoreApplication::translate("IndexStep",
+                                       "Warning: The index names <%1>, which is neither checked nor downloaded: %2")
+        .arg(entry.fields.value(1), entry.refusal);
 }
 
 quint64 CollectionCheck::filesHashedInProcess()
@@ -171,27 +185,41 @@ void CollectionCheck::Run::checkFiles()
     checkNextFiles();
     for (std::thread &worker : workers)
         worker.join();
+    refuseAliases();
 }
 
 void CollectionCheck::Run::checkNextFiles()
 {
     FileChecksum checksum;
+    PathGuard::FolderKinds seen;
     for (;;) {
         const int index = nextFile.fetch_add(1);
         if (index >= collection.files.size() || cancelled)
             return;
-        checkFile(index, checksum);
+        checkFile(index, checksum, seen);
     }
 }
 
-void CollectionCheck::Run::checkFile(int index, FileChecksum &checksum)
+void CollectionCheck::Run::checkFile(int index, FileChecksum &checksum, PathGuard::FolderKinds &seen)
 {
     const QStringList &fields = collection.files.at(index);
     const QString &relativePath = fields.at(1);
-    const QString path = options.targetFolder + QLatin1Char('/') + relativePath;
     const qint64 listedSize = IndexLine::sizeOf(fields.at(2));
     FileOutcome &result = results[size_t(index)];
     FileOutcome outcome;
+    // Only where the update would place the file is looked at: the check follows the index no
+    // further than the update may.
+    const PlacingRules::FilePlace place = PlacingRules::placeOf(options.targetFolder, relativePath, &seen);
+    if (!place.refusal.isEmpty()) {
+        outcome.source = FileOutcome::Refused;
+        outcome.refusal = place.refusal;
+        result = outcome;
+        examinedBytes += listedSize;
+        return;
+    }
+    const QString &path = place.path;
+    if (place.relative != relativePath)
+        outcome.placedAs = place.relative;
     outcome.stat = FileStat::of(path);
     outcome.source = FileOutcome::StatOnly;
     if (!outcome.stat.regularFile) {
@@ -218,6 +246,32 @@ void CollectionCheck::Run::checkFile(int index, FileChecksum &checksum)
     if (outcome.source != FileOutcome::Hashed)
         examinedBytes += listedSize;
     result = outcome;
+}
+
+void CollectionCheck::Run::refuseAliases()
+{
+    // Two lines that place one file with different contents would have the update fetch one of
+    // them on every run, each undoing the other; the first line keeps the file.
+    QHash<QString, int> firstLines;
+    for (int i = 0; i < collection.files.size() && !cancelled; ++i) {
+        FileOutcome &result = results[size_t(i)];
+        if (result.source == FileOutcome::Refused || result.source == FileOutcome::NotReached)
+            continue;
+        const QStringList &fields = collection.files.at(i);
+        const QString &place = result.placedAs.isNull() ? fields.at(1) : result.placedAs;
+        const auto first = firstLines.constFind(place);
+        if (first == firstLines.cend()) {
+            firstLines.insert(place, i);
+            continue;
+        }
+        const QStringList &firstFields = collection.files.at(first.value());
+        if (IndexLine::sizeOf(fields.at(2)) == IndexLine::sizeOf(firstFields.at(2)) && fields.at(3) == firstFields.at(3))
+            continue;
+        result = FileOutcome();
+        result.source = FileOutcome::Refused;
+        result.refusal = QCoreApplication::translate(
+            "IndexStep", "An earlier line of the index names the same file with another size or checksum.");
+    }
 }
 
 bool CollectionCheck::Run::hash(const QString &path, FileChecksum &checksum, FileOutcome *result)
@@ -263,6 +317,7 @@ void CollectionCheck::Run::refreshCache()
             if (const StatCache::Entry *entry = cache.find(relativePath))
                 refreshed.insert(relativePath, *entry);
             break;
+        case FileOutcome::Refused:
         case FileOutcome::StatOnly:
             break;
         }
@@ -301,6 +356,7 @@ void CollectionCheck::Run::buildOutcome()
             entry.id = row;
             entry.fields = collection.files.at(i);
             entry.state = result.state;
+            entry.refusal = result.refusal;
             outcome.entries.append(entry);
             outcome.listedBytes += IndexLine::sizeOf(entry.fields.at(2));
             someUpToDate |= result.state == PackageCode::UpToDate;

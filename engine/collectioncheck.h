@@ -18,6 +18,11 @@
 // come in index-file order whatever order the threads finish in, identical to a check of one
 // file after another.
 //
+// A file line is followed only as far as the update may follow it: a path that the update would
+// refuse to place (PlacingRules::placeOf) is never opened, nor is a line that places a file an
+// earlier line places with another size or checksum. Such a line's entry is missing and carries
+// its refusal.
+//
 // Lives on the thread that starts it (it needs that thread's event loop only to deliver
 // finished()); progress() may be read from any thread at any time.
 class CollectionCheck : public QObject
@@ -60,8 +65,10 @@ public:
     // Cancels a running check and waits for its threads, which stop within one read.
     ~CollectionCheck() override;
 
-    // The number of checker threads: one per processor, at most eight.
+    // The number of checker threads: one per processor this process may run on.
     static int defaultThreadCount();
+    // The line that tells the user why a file line was refused.
+    static QString refusalLine(const PackageEntry &entry);
     // Files whose content any check of this process has read, for tests and benchmarks.
     static quint64 filesHashedInProcess();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 // One data line of an index file with the result of examining the installed file.
@@ -11,4 +12,7 @@ struct PackageEntry
     // Marks the plugin's own data files of an update run, so that a package that happens
     // to have the number 100 stays an ordinary package.
     bool pluginDataFile = false;
+    // Why the check left the file alone, neither reading it nor to be fetched; empty when it was
+    // examined.
+    QString refusal;
 };

@@ -86,12 +86,20 @@ QString containedPath(const QString &folder, const QString &relative)
 
 QString containedPath(const QString &folder, const QString &relative, FolderKinds *seen)
 {
+    return containment(folder, relative, seen).path;
+}
+
+Containment containment(const QString &folder, const QString &relative, FolderKinds *seen)
+{
+    Containment result;
     const QString remainder = relativeRemainder(folder, withTrailingSlash(folder) + relative);
     if (remainder.isEmpty() || throughLinkBelow(folder, remainder, seen))
-        return QString();
+        return result;
     // The cleaned remainder is handed out, not `relative` as given: the system resolves ".."
     // after following links, so "link/../x" could land outside although it reads as inside.
-    return withTrailingSlash(folder) + remainder;
+    result.path = withTrailingSlash(folder) + remainder;
+    result.remainder = remainder;
+    return result;
 }
 
 } // namespace PathGuard

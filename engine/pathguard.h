@@ -23,5 +23,13 @@ QString containedPath(const QString &folder, const QString &relative);
 enum class FolderKind { Plain, Link, Missing };
 using FolderKinds = QHash<QString, FolderKind>;
 QString containedPath(const QString &folder, const QString &relative, FolderKinds *seen);
+// The path containedPath hands out, and its part below `folder` ("a/./b" gives "a/b"); both empty
+// when it hands out none.
+struct Containment
+{
+    QString path;
+    QString remainder;
+};
+Containment containment(const QString &folder, const QString &relative, FolderKinds *seen);
 
 } // namespace PathGuard

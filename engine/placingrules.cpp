@@ -2,6 +2,7 @@
 
 #include "cleanupplan.h"
 #include "ownfile.h"
+#include "partialfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +16,14 @@ namespace {
 QString translated(const char *text)
 {
     return QCoreApplication::translate("UpdateStep", text);
+}
+
+// A last component of "", "." or ".." names the folder the path ends in; the update would write a
+// file at that folder's place, and the check would look for one below it, never to agree.
+bool namesFolder(const QString &relativePath)
+{
+    const QString last = relativePath.mid(relativePath.lastIndexOf(QLatin1Char('/')) + 1);
+    return last.isEmpty() || last == QLatin1String(".") || last == QLatin1String("..");
 }
 
 // True when everything below the folder may go (empty folders count as nothing).
@@ -68,6 +77,23 @@ bool copyInto(QFile &from, QFile &to)
     return to.flush();
 }
 } // namespace
+
+PlacingRules::FilePlace PlacingRules::placeOf(const QString &folder, const QString &relativePath,
+                                            PathGuard::FolderKinds *seen)
+{
+    FilePlace place;
+    const PathGuard::Containment contained = PathGuard::containment(folder, relativePath, seen);
+    // The partial folder is the update's own: nothing from the index goes into it.
+    if (contained.path.isEmpty() || PartialFolder::contains(contained.remainder)) {
+        place.refusal = translated("The path lies outside the target folder.");
+    } else if (namesFolder(relativePath)) {
+        place.refusal = translated("The path names a folder, not a file.");
+    } else {
+        place.path = contained.path;
+        place.relative = contained.remainder;
+    }
+    return place;
+}
 
 PlacingRules::Way PlacingRules::wayTo(const CleanupPlan &plan, const QString &relativePath)
 {

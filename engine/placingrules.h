@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pathguard.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +12,19 @@ class CleanupPlan;
 namespace PlacingRules {
 
 inline constexpr char BackupSuffix[] = ".backup";
+
+// Where the file that an index line names lies below `folder`, for the check that reads it and
+// the update that writes it alike; `path` is empty and `refusal` says why when the line may not be
+// followed: its path leaves the folder, passes through a link, leads into the partial folder or
+// names a folder rather than a file.
+struct FilePlace
+{
+    QString path;
+    // `path` below `folder`, cleaned: lines that spell one file differently agree on it.
+    QString relative;
+    QString refusal;
+};
+FilePlace placeOf(const QString &folder, const QString &relativePath, PathGuard::FolderKinds *seen);
 
 // What stands in the way of a file at `relativePath` below the plan's target folder.
 struct Way

@@ -3,11 +3,10 @@
 #include "cleanupplan.h"
 #include "indexline.h"
 #include "packagecode.h"
-#include "partialfolder.h"
 #include "pathguard.h"
+#include "placingrules.h"
 #include "placingtask.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -38,17 +37,16 @@ QString folderOf(const TransferItem &item, const QString &targetFolder)
 }
 
 // Fills in the target path; a path that may not be written gets the refusal as well, with the
-// path as it would have been.
-void placeIn(TransferItem &item, const QString &targetFolder, PathGuard::FolderKinds &seen)
+// path as it would have been. What the check refused stays refused, whatever the folders are now.
+void placeIn(TransferItem &item, const QString &targetFolder, const QString &checkRefusal,
+             PathGuard::FolderKinds &seen)
 {
-    const QString contained = PathGuard::containedPath(folderOf(item, targetFolder), item.relativePath, &seen);
-    item.targetPath = contained.isEmpty() ? targetFolder + QLatin1Char('/') + item.relativePath : contained;
-    // The partial folder is the update's own: nothing from the index is placed in it.
-    const bool intoPartialFolder = !item.pluginDataFile && PartialFolder::contains(item.relativePath);
-    if (!contained.isEmpty() && !intoPartialFolder)
-        return;
-    item.refusal = QStringList{PlacingTask::writeErrorLine(
-        item.targetPath, QCoreApplication::translate("UpdateStep", "The path lies outside the target folder."))};
+    const PlacingRules::FilePlace place =
+        PlacingRules::placeOf(folderOf(item, targetFolder), item.relativePath, &seen);
+    item.targetPath = place.path.isEmpty() ? targetFolder + QLatin1Char('/') + item.relativePath : place.path;
+    const QString refusal = place.refusal.isEmpty() ? checkRefusal : place.refusal;
+    if (!refusal.isEmpty())
+        item.refusal = QStringList{PlacingTask::writeErrorLine(item.targetPath, refusal)};
 }
 
 // For every index path, the spelling of the first line that names the same file on this target.
@@ -81,13 +79,13 @@ void refuseTwin(TransferItem &item, const QHash<QString, QString> &first, NameCa
 }
 
 TransferItem itemFor(const QString &relativePath, bool pluginDataFile, const QString &targetFolder,
-                     const QString &serverUrl, PathGuard::FolderKinds &seen)
+                     const QString &serverUrl, const QString &checkRefusal, PathGuard::FolderKinds &seen)
 {
     TransferItem item;
     item.relativePath = relativePath;
     item.url = QUrl(serverUrl + relativePath, QUrl::TolerantMode);
     item.pluginDataFile = pluginDataFile;
-    placeIn(item, targetFolder, seen);
+    placeIn(item, targetFolder, checkRefusal, seen);
     return item;
 }
 
@@ -101,12 +99,13 @@ QVector<TransferItem> TransferList::build(const QVector<PackageEntry> &entries,
     PathGuard::FolderKinds seen;
     if (inPluginFolder(targetFolder, nameCase))
         for (const char *name : PluginDataFiles)
-            items.append(itemFor(QString::fromLatin1(name), true, targetFolder, serverUrl, seen));
+            items.append(itemFor(QString::fromLatin1(name), true, targetFolder, serverUrl, QString(), seen));
     const QHash<QString, QString> first = firstSpellings(entries, nameCase);
     for (const PackageEntry &entry : entries) {
         if (!chosenPackages.contains(entry.id) || !toBeFetched(entry))
             continue;
-        TransferItem item = itemFor(entry.fields.value(1), false, targetFolder, serverUrl, seen);
+        TransferItem item =
+            itemFor(entry.fields.value(1), false, targetFolder, serverUrl, entry.refusal, seen);
         item.listedSize = IndexLine::sizeOf(entry.fields.value(2));
         item.listedMd5 = entry.fields.value(3);
         refuseTwin(item, first, nameCase);

@@ -11,10 +11,10 @@
 
 // The files an update fetches, for the window and vireo-sync alike: the missing and changed files
 // of the chosen packages in index order, behind the plugin's three data files when the target
-// lies in the plugin's folder. A file whose path leads out of the target (or into the partial
-// folder) is listed with its refusal, so that it is reported and counted as failed; so is, on a
-// target that ignores letter case, a file that an earlier index line names in another spelling:
-// the two would be one file there, and fetching one would put the other out of date again.
+// lies in the plugin's folder. A file that may not be placed (see PlacingRules::placeOf), or that
+// the check refused, is listed with its refusal, so that it is reported and counted as failed; so
+// is, on a target that ignores letter case, a file that an earlier index line names in another
+// spelling: the two would be one file there, and fetching one would put the other out of date again.
 namespace TransferList {
 
 // `entries` are a check's file records (id = package number); `chosenPackages` the packages to

@@ -79,7 +79,7 @@ void IndexStep::startRun(CollectionCheck::CacheUse use)
     deleteEntries.clear();
     InitProgBar(0, 1, 0, 1);
 
-    const QString server = settings.value(SettingsKeys::CurServer).toString();
+    server = settings.value(SettingsKeys::CurServer).toString();
     indexUrl = server + settings.value(SettingsKeys::IndexFile).toString();
     deleteIndexUrl = server + settings.value(SettingsKeys::IndexForDelFile).toString();
     SetMessage(tr("Downloading the index files from the server \"%1\" ...")
@@ -200,12 +200,12 @@ void IndexStep::EndIndex(int success)
             SetMessage(tr("Congratulations! All the packages are fully up-to-date."));
         }
         infoDialog->GetInfoToTable();
-        // The results hold for the folder that was checked; once another one has been chosen,
-        // an update must wait for an index run of that one.
-        const QString storedFolder = QSettings(SettingsKeys::Organisation, SettingsKeys::Application)
-                                         .value(SettingsKeys::FolderName)
-                                         .toString();
-        ui->NextButton->setEnabled(storedFolder == targetFolder);
+        // The results hold for the folder that was checked against the server that was asked;
+        // once another folder or server has been chosen, an update must wait for an index run
+        // of those.
+        const QSettings settings(SettingsKeys::Organisation, SettingsKeys::Application);
+        ui->NextButton->setEnabled(settings.value(SettingsKeys::FolderName).toString() == targetFolder
+                                   && settings.value(SettingsKeys::CurServer).toString() == server);
         ui->PrevButton->setEnabled(true);
     } else {
         SetMessage(tr("Cannot get indexing successfully done!"));
@@ -260,6 +260,9 @@ void IndexStep::checkFinished()
     ui->progressBar->setValue(ProgressSteps);
     for (const QString &refusal : qAsConst(outcome.refusals))
         SetMessage(refusal);
+    for (const PackageEntry &entry : qAsConst(outcome.entries))
+        if (!entry.refusal.isEmpty())
+            SetMessage(CollectionCheck::refusalLine(entry));
     entries = std::move(outcome.entries);
     listedBytes = outcome.listedBytes;
     upToDateBytes = outcome.upToDateBytes;

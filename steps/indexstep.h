@@ -74,6 +74,8 @@ private:
     qint64 listedBytes = 0;
     qint64 outstandingBytes = 0;
     qint64 upToDateBytes = 0;
+    // The base address the run asks, read when it starts.
+    QString server;
     QString indexUrl;
     QString deleteIndexUrl;
     QTimer progressTimer;

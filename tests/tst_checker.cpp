@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sched.h>
 #include <unistd.h>
 
 using namespace CollectionFixture;
@@ -225,6 +226,103 @@ private slots:
             QCOMPARE(outcome.listedBytes, reference.listedBytes);
             QCOMPARE(outcome.upToDateBytes, reference.upToDateBytes);
         }
+    }
+
+    // Every line names a file of one package "P"; the target holds target/P/x and target/P/dir
+    // ("abc" both), target/.vireo-partial/f and a link target/linked to the folder "outside" beside
+    // the target, which holds outside/f. Every file's content is "abc".
+    void linesTheUpdateWouldRefuseAreNeverOpened_data()
+    {
+        QTest::addColumn<QByteArray>("fileLines");
+        QTest::addColumn<QList<int>>("states");
+        QTest::addColumn<QStringList>("refusals");
+        QTest::addColumn<int>("hashedFiles");
+
+        const QString outside = "The path lies outside the target folder.";
+        const QString folder = "The path names a folder, not a file.";
+        const QString alias = "An earlier line of the index names the same file with another size or checksum.";
+        const int upToDate = PackageCode::UpToDate;
+        const int missing = PackageCode::Missing;
+        const QByteArray abc = "abc";
+        QTest::newRow("climbs out of the target")
+            << fileLine("P/../../outside/f", abc) << QList<int>{missing} << QStringList{outside} << 0;
+        QTest::newRow("through a linked folder inside the target")
+            << fileLine("linked/f", abc) << QList<int>{missing} << QStringList{outside} << 0;
+        QTest::newRow("into the partial folder")
+            << fileLine(".vireo-partial/f", abc) << QList<int>{missing} << QStringList{outside} << 0;
+        QTest::newRow("ends in a slash") << fileLine("P/dir/", abc) << QList<int>{missing} << QStringList{folder} << 0;
+        QTest::newRow("ends in a dot") << fileLine("P/dir/.", abc) << QList<int>{missing} << QStringList{folder} << 0;
+        QTest::newRow("P/x and P/./x with other checksums")
+            << fileLine("P/x", abc) + fileLine("P/./x", "abd") << QList<int>{upToDate, missing}
+            << QStringList{QString(), alias} << 1;
+        QTest::newRow("P//x before P/x with other sizes")
+            << fileLine("P//x", abc) + fileLine("P/x", "abcd") << QList<int>{upToDate, missing}
+            << QStringList{QString(), alias} << 1;
+        QTest::newRow("one path twice, in two packages, other checksums")
+            << fileLine("P/x", "abd") + packageLine("Q", 3) + fileLine("P/x", abc)
+            << QList<int>{PackageCode::OutOfDate, missing} << QStringList{QString(), alias} << 1;
+        QTest::newRow("P/x and P/sub/../x that agree are both examined where placed")
+            << fileLine("P/x", abc) + fileLine("P/sub/../x", abc) << QList<int>{upToDate, upToDate}
+            << QStringList{QString(), QString()} << 2;
+    }
+
+    void linesTheUpdateWouldRefuseAreNeverOpened()
+    {
+        QFETCH(QByteArray, fileLines);
+        QFETCH(QList<int>, states);
+        QFETCH(QStringList, refusals);
+        QFETCH(int, hashedFiles);
+        QTemporaryDir root;
+        const QString target = root.filePath("target");
+        QVERIFY(writeFile(root.filePath("outside/f"), "abc"));
+        QVERIFY(writeFile(target + "/P/x", "abc"));
+        QVERIFY(writeFile(target + "/P/dir", "abc"));
+        QVERIFY(writeFile(target + "/.vireo-partial/f", "abc"));
+        QVERIFY(QFile::link(root.filePath("outside"), target + "/linked"));
+        QVERIFY(writeFile(root.filePath("index.idx"), headerLine() + packageLine("P", 3) + fileLines));
+
+        const CollectionCheck::Outcome outcome =
+            runCheck(root.filePath("index.idx"), target, 4, root.filePath("cache"));
+        QList<int> seenStates;
+        QStringList seenRefusals;
+        for (const PackageEntry &entry : outcome.entries) {
+            seenStates << entry.state;
+            seenRefusals << entry.refusal;
+        }
+        QCOMPARE(seenStates, states);
+        QCOMPARE(seenRefusals, refusals);
+        QCOMPARE(outcome.hashedFiles, hashedFiles);
+    }
+
+    // One checker per processor the process may run on, whatever their number.
+    void defaultThreadsAreTheAllowedProcessors_data()
+    {
+        QTest::addColumn<int>("allowed"); // 0: every processor allowed now
+        QTest::newRow("every allowed processor") << 0;
+        QTest::newRow("one processor") << 1;
+        QTest::newRow("two processors") << 2;
+    }
+
+    void defaultThreadsAreTheAllowedProcessors()
+    {
+        QFETCH(int, allowed);
+        cpu_set_t before;
+        QCOMPARE(sched_getaffinity(0, sizeof(before), &before), 0);
+        if (allowed > CPU_COUNT(&before))
+            QSKIP("Fewer processors than the row needs");
+        cpu_set_t pinned;
+        CPU_ZERO(&pinned);
+        int kept = 0;
+        for (int cpu = 0; cpu < CPU_SETSIZE && (allowed == 0 || kept < allowed); ++cpu) {
+            if (CPU_ISSET(cpu, &before)) {
+                CPU_SET(cpu, &pinned);
+                ++kept;
+            }
+        }
+        QCOMPARE(sched_setaffinity(0, sizeof(pinned), &pinned), 0);
+        const int threads = CollectionCheck::defaultThreadCount();
+        QCOMPARE(sched_setaffinity(0, sizeof(before), &before), 0);
+        QCOMPARE(threads, kept);
     }
 
     void wrongFirstLine()

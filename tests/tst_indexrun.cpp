@@ -384,6 +384,28 @@ private slots:
         QVERIFY(app.button("NextButton")->isEnabled());
     }
 
+    void updateWaitsForAnIndexOfTheNewServer()
+    {
+        const QByteArray index = headerLine() + packageLine("P", 3) + fileLine("P/f", "abc");
+        publishIndex(index);
+        QVERIFY(writeFile(serverRoot->path() + "/other/vireo-indexes.idx", index));
+        QVERIFY(writeFile(serverRoot->path() + "/other/vireo-indexes-for-delete.idx", QByteArray()));
+        Response slow = Response::body(index);
+        slow.delayMs = 300;
+        server->setResponseOnce("/package/vireo-indexes.idx", slow);
+        AppHarness app(base(), target->path());
+        QTest::mousePress(app.button("PrevButton"), Qt::LeftButton);
+        QSettings(SettingsKeys::Organisation, SettingsKeys::Application)
+            .setValue(SettingsKeys::CurServer, server->baseUrl() + "other/");
+        QVERIFY(app.waitForIndexEnd(10000));
+        QCOMPARE(app.newMessages(), QStringList({Downloading, report("      0.00", "      0.00"), SelectAndUpdate}));
+        QVERIFY(!app.button("NextButton")->isEnabled());
+
+        QVERIFY(app.index());
+        QVERIFY(server->requestedPaths().contains("/other/vireo-indexes.idx"));
+        QVERIFY(app.button("NextButton")->isEnabled());
+    }
+
     void rowCells()
     {
         publishIndex(headerLine() + "11%Open%1572864%x%2.1%beta\n" + "11%Closed%1024%x%1.0%final%\n"

@@ -9,6 +9,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
 #include <QDir>
 #include <QListWidget>
 #include <QMenu>
@@ -368,6 +371,56 @@ private slots:
             QTest::mousePress(harness.button(qPrintable(choice)), Qt::LeftButton);
 
         QCOMPARE(store().value("FolderName").toString(), chosenFolder);
+        QCOMPARE(update->isEnabled(), updateAfterChoice);
+        QVERIFY(harness.index());
+        QVERIFY(update->isEnabled());
+    }
+
+    // The results of an index run hold for the server it asked; "Update" would ask another one
+    // for the files the first one listed.
+    void changedServerNeedsItsOwnIndexRun_data()
+    {
+        QTest::addColumn<QString>("tick");
+        QTest::addColumn<QString>("serverText");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("updateAfterChoice");
+
+        QTest::newRow("another server ticked, OK") << "checkBox_3" << "" << "OkButton" << false;
+        QTest::newRow("the active server's address edited, OK") << "" << "other/" << "OkButton" << false;
+        QTest::newRow("another server ticked, Cancel") << "checkBox_3" << "" << "CancelButton" << true;
+        QTest::newRow("nothing changed, OK") << "" << "" << "OkButton" << true;
+    }
+
+    void changedServerNeedsItsOwnIndexRun()
+    {
+        QFETCH(QString, tick);
+        QFETCH(QString, serverText);
+        QFETCH(QString, button);
+        QFETCH(bool, updateAfterChoice);
+
+        const QString target = QDir::homePath() + "/A" + CslSubPath;
+        QVERIFY(QDir().mkpath(target));
+        const PackageServer packages;
+        const QString otherFolder = packages.root.path() + "/other";
+        QVERIFY(CollectionFixture::writeFile(otherFolder + "/vireo-indexes.idx",
+                                             CollectionFixture::readFile(packages.root.path() + "/package/vireo-indexes.idx")));
+        QVERIFY(CollectionFixture::writeFile(otherFolder + "/vireo-indexes-for-delete.idx", QByteArray()));
+        store().setValue("Server3", packages.server.baseUrl() + "other/");
+        AppHarness harness(packages.base(), target);
+        QVERIFY(harness.index());
+        QPushButton *update = harness.button("NextButton");
+        QVERIFY(update->isEnabled());
+
+        harness.window()->findChild<QAction *>("actionSettings")->trigger();
+        auto *dialog = harness.window()->findChild<QDialog *>("Settings");
+        QVERIFY(dialog && dialog->isVisible());
+        if (!tick.isEmpty())
+            child<QCheckBox>(dialog, qPrintable(tick))->setChecked(true);
+        if (!serverText.isEmpty())
+            child<QLineEdit>(dialog, "server2")->setText(packages.server.baseUrl() + serverText);
+        QTest::mousePress(child<QPushButton>(dialog, qPrintable(button)), Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+
         QCOMPARE(update->isEnabled(), updateAfterChoice);
         QVERIFY(harness.index());
         QVERIFY(update->isEnabled());

@@ -55,6 +55,7 @@ private slots:
     void checkListsPackagesNotUpToDate();
     void checkFiguresAreTheWindows();
     void verifyReadsEveryFile();
+    void refusedLinesAreToldAndNotChecked();
     void unusableServerExitsWith3_data();
     void unusableServerExitsWith3();
     void localIndexCopiesInUseExitWith3();
@@ -227,6 +228,33 @@ void SyncTest::checkListsPackagesNotUpToDate()
 
 // The same collection through the window and through vireo-sync: the same states and the same
 // megabytes, since both ask the same engine.
+// A file beside the target with the listed content: counted up to date it would be, were the
+// line followed out of the target.
+void SyncTest::refusedLinesAreToldAndNotChecked()
+{
+    const QByteArray content = "beside";
+    QVERIFY(CollectionFixture::writeFile(QFileInfo(target).path() + "/beside.obj", content));
+    const QByteArray index = CollectionFixture::headerLine() + CollectionFixture::packageLine("Evil", content.size())
+                             + CollectionFixture::fileLine("Evil/../../beside.obj", content);
+    QVERIFY(CollectionFixture::writeFile(serverRoot + "/" + IndexName, index));
+    QVERIFY(CollectionFixture::writeFile(serverRoot + "/" + DeleteIndexName, QByteArray()));
+
+    const SyncRun run = runSync(withServerAndTarget({"check"}));
+    QVERIFY2(run.exitCode == 10, qPrintable(describe(run)));
+    QCOMPARE(QString::fromUtf8(run.err),
+             QString("Warning: The index names <Evil/../../beside.obj>, which is neither checked nor "
+                     "downloaded: The path lies outside the target folder.\n"));
+    QVERIFY2(run.outLines().contains("Not installed: Evil (0.00 MB to download)"), qPrintable(describe(run)));
+
+    const SyncRun json = runSync(withServerAndTarget({"check", "--json"}));
+    QString problem;
+    const QList<QJsonObject> events = jsonEvents(json, &problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY(events.contains(QJsonObject{{"event", "refused"},
+                                        {"path", "Evil/../../beside.obj"},
+                                        {"reason", "The path lies outside the target folder."}}));
+}
+
 void SyncTest::checkFiguresAreTheWindows()
 {
     publish(threePackages());

@@ -321,8 +321,9 @@ void SyncUpdateTest::pathsLeavingTheTargetAreRefused()
     QVERIFY2(run.exitCode == 1, qPrintable(describe(run)));
     QVERIFY(!QFileInfo::exists(pluginFolder() + "/escaped.obj"));
     QCOMPARE(CollectionFixture::snapshot(target), (QMap<QString, QByteArray>{{"Evil/kept.obj", content}}));
-    QVERIFY2(run.err.startsWith("Failed: ../escaped.obj: Error: Cannot write file: <"),
+    QVERIFY2(run.err.startsWith("Warning: The index names <../escaped.obj>, which is neither checked nor downloaded: "),
              qPrintable(describe(run)));
+    QVERIFY2(run.err.contains("\nFailed: ../escaped.obj: Error: Cannot write file: <"), qPrintable(describe(run)));
     QVERIFY(run.err.contains("The path lies outside the target folder."));
     for (const QString &path : server.requestedPaths())
         QVERIFY2(!path.contains("escaped"), qPrintable(path));

@@ -25,13 +25,17 @@ PackageEntry entry(int package, const QString &path, int state, const QString &s
 // kind that must not be fetched or may not be written.
 QVector<PackageEntry> checkedIndex()
 {
+    PackageEntry refusedByTheCheck = entry(5, "E/alias.obj", PackageCode::Missing);
+    refusedByTheCheck.refusal = QStringLiteral("An earlier line of the index names the same file with another size or checksum.");
     return {entry(0, "A/one.obj", PackageCode::OutOfDate, "1500"),
             entry(0, "A/two.obj", PackageCode::UpToDate),
             entry(1, "B/three.obj", PackageCode::Missing),
             entry(0, "A/five.obj", PackageCode::Missing, "2500"),
             entry(2, "C/four.obj", PackageCode::NotExamined),
             entry(3, "../outside.obj", PackageCode::Missing, "700"),
-            entry(4, ".vireo-partial/x.obj", PackageCode::OutOfDate)};
+            entry(4, ".vireo-partial/x.obj", PackageCode::OutOfDate),
+            refusedByTheCheck,
+            entry(6, "F/dir/", PackageCode::Missing)};
 }
 
 // Files that are one file where letter case (or Unicode normalisation) is ignored.
@@ -109,6 +113,8 @@ void TestTransferList::build_data()
         << PlainTarget << QList<int>{3} << QStringList{"../outside.obj refused"};
     QTest::newRow("path into the partial folder")
         << PlainTarget << QList<int>{4} << QStringList{".vireo-partial/x.obj refused"};
+    QTest::newRow("refused by the check") << PlainTarget << QList<int>{5} << QStringList{"E/alias.obj refused"};
+    QTest::newRow("path naming a folder") << PlainTarget << QList<int>{6} << QStringList{"F/dir/ refused"};
     QTest::newRow("plugin data files first") << PluginTarget << QList<int>{1} << plugin + QStringList{"B/three.obj"};
     QTest::newRow("plugin data files alone") << PluginTarget << QList<int>{} << plugin;
 }

@@ -683,6 +683,57 @@ private slots:
         QVERIFY(fileRequests().isEmpty());
     }
 
+    // A line the update may not follow is told once at the check and never fetched; lines that
+    // would have the update fetch a file again on every run are settled in the first one.
+    void refusedLinesAreToldAndNeverFetched_data()
+    {
+        QTest::addColumn<QByteArray>("fileLines");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QStringList>("firstRequests");
+
+        QTest::newRow("climbs out to a file beside the target")
+            << fileLine("P/../../outside.txt", "outside") << "P/../../outside.txt" << QStringList{};
+        QTest::newRow("through a linked folder")
+            << fileLine("linked/outside.txt", "outside") << "linked/outside.txt" << QStringList{};
+        QTest::newRow("ends in a slash") << fileLine("P/dir/", "dir") << "P/dir/" << QStringList{};
+        QTest::newRow("P/x and P/./x with other checksums")
+            << fileLine("P/x", "one") + fileLine("P/./x", "two") << "P/./x" << QStringList{"P/x"};
+        QTest::newRow("P/x and P//x with other checksums")
+            << fileLine("P/x", "one") + fileLine("P//x", "two") << "P//x" << QStringList{"P/x"};
+    }
+
+    void refusedLinesAreToldAndNeverFetched()
+    {
+        QFETCH(QByteArray, fileLines);
+        QFETCH(QString, refused);
+        QFETCH(QStringList, firstRequests);
+        writeIndex(headerLine() + packageLine("P", 3) + fileLines);
+        writeFile(published() + "/P/x", "one");
+        writeFile(published() + "/P/dir", "dir");
+        writeFile(workspace->path() + "/outside.txt", "outside");
+        QDir().mkpath(plainTarget());
+        QVERIFY(QFile::link(workspace->path(), plainTarget() + "/linked"));
+        app = std::make_unique<AppHarness>(base(), plainTarget());
+
+        QVERIFY(app->index());
+        const QStringList checked = app->newMessages();
+        QCOMPARE(checked.filter("Warning: The index names <" + refused + ">, which is neither checked nor downloaded: ")
+                     .size(),
+                 1);
+        QCOMPARE(app->column(5), QStringList{"Not installed"});
+        server->clearRequests();
+        app->selectPackages();
+        QVERIFY(app->update());
+        QCOMPARE(fileRequests(), firstRequests);
+
+        server->clearRequests();
+        app->newMessages();
+        app->selectPackages();
+        QVERIFY(app->update());
+        QCOMPARE(fileRequests(), QStringList{});
+        QCOMPARE(readFile(workspace->path() + "/outside.txt"), QByteArray("outside"));
+    }
+
     void absoluteIndexPathStaysInside()
     {
         writeIndex(headerLine() + packageLine("P", 3) + fileLine("/abs.txt", "abs"));

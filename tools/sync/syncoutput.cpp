@@ -1,5 +1,6 @@
 #include "syncoutput.h"
 
+#include "collectioncheck.h"
 #include "megabytes.h"
 #include "packagecode.h"
 #include "printabletext.h"
@@ -80,6 +81,12 @@ void SyncOutput::problem(const QStringList &lines)
         safeLines.append(QStringLiteral("vireo-sync: ") + printable(line));
     emitEvent({{"event", "error"}, {"lines", QJsonArray::fromStringList(lines)}}, safeLines,
               Channel::Problem);
+}
+
+void SyncOutput::fileRefused(const PackageEntry &entry)
+{
+    const QJsonObject event{{"event", "refused"}, {"path", entry.fields.value(1)}, {"reason", entry.refusal}};
+    emitEvent(event, {printable(CollectionCheck::refusalLine(entry))}, Channel::Problem);
 }
 
 void SyncOutput::packageNotUpToDate(const QString &name, int packageCode, qint64 bytesToDownload)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "packageentry.h"
 #include "transferprogress.h"
 
 #include <QElapsedTimer>
@@ -36,6 +37,8 @@ public:
     void started(const QString &command, const QString &server, const QString &target);
     // Lines that explain why the run cannot go on (server unreachable, index unusable, ...).
     void problem(const QStringList &lines);
+    // A file line of the index that the check refused to follow.
+    void fileRefused(const PackageEntry &entry);
     void packageNotUpToDate(const QString &name, int packageCode, qint64 bytesToDownload);
     struct CheckFigures
     {

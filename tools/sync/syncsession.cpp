@@ -105,6 +105,9 @@ void SyncSession::surveyFinished()
     }
     if (!result.check.refusals.isEmpty())
         output.problem(result.check.refusals);
+    for (const PackageEntry &entry : qAsConst(result.check.entries))
+        if (!entry.refusal.isEmpty())
+            output.fileRefused(entry);
     if (settings.options.command == SyncOptions::Command::Update)
         startUpdate(result);
     else
