@@ -7,6 +7,7 @@
 #include "placingrules.h"
 #include "placingtask.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
