@@ -96,13 +96,7 @@ class TestFatTarget : public QObject
         app->selectPackages();
         if (!app->update())
             return {"update did not end"};
-        QStringList update;
-        for (const QString &line : app->newMessages()) {
-            if (line.startsWith("Downloading the index files"))
-                break;
-            update << line;
-        }
-        return update;
+        return app->newUpdateMessages();
     }
 
     QStringList fileRequests() const

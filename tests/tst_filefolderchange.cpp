@@ -70,13 +70,7 @@ class TestFileFolderChange : public QObject
         app->selectPackages();
         if (!app->update())
             return {"update did not end"};
-        QStringList update;
-        for (const QString &line : app->newMessages()) {
-            if (line.startsWith("Downloading the index files"))
-                break;
-            update << line;
-        }
-        return update;
+        return app->newUpdateMessages();
     }
 
 private slots:

@@ -103,18 +103,7 @@ class TestUpdateRun : public QObject
             app->selectPackages(select);
         if (!app->update())
             return {"update did not end"};
-        return updateMessages(app->newMessages());
-    }
-
-    static QStringList updateMessages(const QStringList &messages)
-    {
-        QStringList update;
-        for (const QString &line : messages) {
-            if (line.startsWith("Downloading the index files"))
-                break;
-            update << line;
-        }
-        return update;
+        return app->newUpdateMessages();
     }
 
     QStringList fileRequests() const
@@ -463,7 +452,7 @@ private slots:
         setrlimit(RLIMIT_FSIZE, &original);
         QVERIFY(ended);
 
-        const QStringList messages = updateMessages(app->newMessages());
+        const QStringList messages = app->newUpdateMessages();
         QCOMPARE(readFile(plainTarget() + "/P/large.bin"), QByteArray("previous"));
         QCOMPARE(readFile(plainTarget() + "/P/small.txt"), QByteArray("small"));
         QCOMPARE(messages.filter("Error: Cannot write file: <" + plainTarget() + "/P/large.bin>").size(), 1);
@@ -570,7 +559,7 @@ private slots:
 
         QVERIFY(app->update());
 
-        const QStringList messages = updateMessages(app->newMessages());
+        const QStringList messages = app->newUpdateMessages();
         if (downloadsAtOnce == 1) {
             QCOMPARE(fileRequests(), QStringList({"P/f1", "P/f2"}));
             QCOMPARE(readFile(plainTarget() + "/P/f5"), QByteArray("old"));

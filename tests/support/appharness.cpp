@@ -60,6 +60,17 @@ bool AppHarness::waitForIndexEnd(int timeoutMs)
     return QTest::qWaitFor([this] { return button("PrevButton")->isEnabled(); }, timeoutMs);
 }
 
+QStringList AppHarness::newUpdateMessages()
+{
+    QStringList update;
+    for (const QString &line : newMessages()) {
+        if (line.startsWith(QLatin1String("Downloading the index files")))
+            break;
+        update << line;
+    }
+    return update;
+}
+
 bool AppHarness::index(int timeoutMs)
 {
     QTest::mousePress(button("PrevButton"), Qt::LeftButton);

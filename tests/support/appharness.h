@@ -27,6 +27,8 @@ public:
     QStringList messages() const;
     // Messages after the start-up lines and the ones already seen by earlier calls.
     QStringList newMessages();
+    // The new messages of an update that has ended: those before the index run that follows it.
+    QStringList newUpdateMessages();
 
     // Presses "Index" and waits until the run has ended ("Index" enabled again).
     bool index(int timeoutMs = 20000);
