@@ -163,5 +163,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAnswerFaults)
+VIREO_TEST_MAIN(TestAnswerFaults)
 #include "tst_answerfaults.moc"

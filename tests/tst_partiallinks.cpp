@@ -10,6 +10,7 @@
 #include "partialfolder.h"
 #include "placingrules.h"
 #include "requestpolicy.h"
+#include "testprofile.h"
 #include "transferrun.h"
 
 #include <QDir>
@@ -284,5 +285,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPartialLinks)
+VIREO_TEST_MAIN(TestPartialLinks)
 #include "tst_partiallinks.moc"
