@@ -71,7 +71,7 @@ def write_file(root, seed, relative_path, size, text=False):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     digest = hashlib.md5()
     with open(path, "wb") as stream:
-        if text and size < LARGE_SIZES[0]:
+        if text and size <= SMALL_SIZES[1]:
             body = model_text(seed, relative_path, size)
             digest.update(body)
             stream.write(body)
@@ -83,7 +83,7 @@ def write_file(root, seed, relative_path, size, text=False):
     return digest.hexdigest()
 
 
-def plan_sizes(rng, count, total):
+def plan_sizes(rng, count, total, large_sizes=LARGE_SIZES):
     """Sizes of `count` files: small model parts, turned into large textures until `total` is met."""
     sizes = [rng.randint(*SMALL_SIZES) for _ in range(count)]
     reached = sum(sizes)
@@ -92,7 +92,7 @@ def plan_sizes(rng, count, total):
     for index in order:
         if reached >= total:
             return sizes
-        large = rng.randint(*LARGE_SIZES)
+        large = rng.randint(*large_sizes)
         reached += large - sizes[index]
         sizes[index] = large
     if reached < total:
@@ -111,7 +111,7 @@ def relative_paths(rng, package, sizes):
     """Paths of a package's files: model parts in model folders, textures in one folder."""
     paths = []
     for number, size in enumerate(sizes):
-        if size >= LARGE_SIZES[0]:
+        if size > SMALL_SIZES[1]:
             extension = rng.choice((".png", ".dds"))
             paths.append(f"{package}/Textures/texture_{number:03d}{extension}")
         else:
@@ -120,10 +120,10 @@ def relative_paths(rng, package, sizes):
     return paths
 
 
-def plan_collection(seed, files, total, packages):
+def plan_collection(seed, files, total, packages, large_sizes=LARGE_SIZES):
     """Every package as (name, version, detail, [(relative path, size)]), in index order."""
     rng = random.Random(seed)
-    sizes = plan_sizes(rng, files, total)
+    sizes = plan_sizes(rng, files, total, large_sizes)
     plan = []
     start = 0
     for number, length in enumerate(plan_package_lengths(rng, files, packages)):
@@ -193,11 +193,14 @@ def make_collection(arguments):
     packages = arguments.packages or max(1, arguments.files // 20)
     stamp = {"command": "collection", "seed": arguments.seed, "files": arguments.files, "bytes": total,
              "packages": packages}
+    large_sizes = tuple(int(megabytes * MIB) for megabytes in arguments.texture_mb)
     if arguments.text:
         stamp["text"] = True
+    if large_sizes != LARGE_SIZES:
+        stamp["textures"] = list(large_sizes)
     if not already_written(arguments.out, stamp):
         os.makedirs(arguments.out, exist_ok=True)
-        plan = plan_collection(arguments.seed, arguments.files, total, packages)
+        plan = plan_collection(arguments.seed, arguments.files, total, packages, large_sizes)
         with ProcessPoolExecutor(max_workers=arguments.jobs) as pool:
             blocks = list(pool.map(write_package, [arguments.out] * len(plan), [arguments.seed] * len(plan),
                                    plan, [arguments.text] * len(plan), chunksize=4))
@@ -301,6 +304,8 @@ def parse_arguments():
     collection.add_argument("--packages", type=int, default=0, help="default: one per 20 files")
     collection.add_argument("--seed", type=int, default=1)
     collection.add_argument("--jobs", type=int, default=os.cpu_count())
+    collection.add_argument("--texture-mb", type=float, nargs=2, metavar=("MIN", "MAX"),
+                            default=[size / MIB for size in LARGE_SIZES], help="sizes of the textures in MiB")
     collection.add_argument("--text", action="store_true", help="model parts as OBJ8-like text, not random bytes")
     collection.set_defaults(run=make_collection)
 
