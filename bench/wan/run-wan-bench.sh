@@ -6,18 +6,19 @@
 # and over https with HTTP/2 offered: curl --http2 --parallel, vireo-curlref --http2 (64 streams
 # a connection), the program; and prints seconds, CPU, bytes on the wire and connections opened.
 # Figures only; it exits non-zero when something broke.
-#   bench/wan/run-wan-bench.sh [--files 600] [--size-gb 0.055] [--downloads 6] [--rate 50000000]
+#   bench/wan/run-wan-bench.sh [--files 600] [--size-gb 0.055] [--texture-mb "1 4"] [--downloads 6] [--rate 50000000]
 #       [--delay 40] [--loss 0.2] [--precompress] [--cc "bbr cubic"] [--repeat 1] [--skip-program]
 #       [--build DIR] [--work DIR] [--keep] [--qt 5|6]
 set -euo pipefail
 
-files=600 size_gb=0.055 downloads=6 rate=50000000 delay=40 loss=0.2 precompress=no
+files=600 size_gb=0.055 texture_mb="1 4" downloads=6 rate=50000000 delay=40 loss=0.2 precompress=no
 controls="bbr cubic" repeat=1 program=yes qt=5 keep=no build=/tmp/vireo-wan-bench-build work=""
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 while [[ $# -gt 0 ]]; do
     case $1 in
         --files) files=$2; shift 2 ;;
         --size-gb) size_gb=$2; shift 2 ;;
+        --texture-mb) texture_mb=$2; shift 2 ;;
         --downloads) downloads=$2; shift 2 ;;
         --rate) rate=$2; shift 2 ;;
         --delay) delay=$2; shift 2 ;;
@@ -65,6 +66,7 @@ cleanup() {
     [[ $keep == yes ]] || rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 
 # wirefilter <name> <plugs> <LR|RL>: one direction of the link. -b is bytes per second.
 wirefilter_for() {
@@ -112,7 +114,7 @@ bench=$build/bench/transfer/vireo-transfer-bench
 log "generating $files files, $size_gb GiB"
 served=$work/www/package
 python3 "$source_dir/bench/gen-collection.py" collection --out "$served" --files "$files" --size-gb "$size_gb" \
-    --text >"$work/collection.txt"
+    --text --texture-mb $texture_mb >"$work/collection.txt"
 if [[ $precompress == yes ]]; then
     # gzip_static sends the twin when the client takes gzip; -n keeps them the same from run to run.
     find "$served" -type f ! -name '*.gz' ! -name '.*' -print0 | xargs -0 -P 8 -n 50 gzip -k -n -6 -f
