@@ -140,8 +140,8 @@ settle() { sync; }
 program() { # base target downloads [cafile] -> prints key=value, and cpu=user+sys
     rm -rf "$2"; mkdir -p "$2"; settle
     local timing
-    timing=$( { time QT_QPA_PLATFORM=offscreen "$bench" "$@" >"$work/program.out"; } 2>&1 ) ||
-        fail "the program's update did not succeed"
+    timing=$( { time QT_QPA_PLATFORM=offscreen "$bench" "$@" >"$work/program.out" 2>"$work/program.err"; } 2>&1 ) ||
+        { cat "$work/program.err" >&2; fail "the program's update did not succeed"; }
     cat "$work/program.out"
     echo "cpu=$(cpu_of "$timing")"
 }
