@@ -23,9 +23,9 @@ demo_packages=(nginx-light)
 package_packages=(dpkg-dev file)
 # The tests: Qt 6, clang and LLVM for the sanitizers and fuzzers, nginx and tinyproxy as real
 # servers, openssl for test certificates, fusefat and dosfstools for a target on FAT, and the
-# checkers of the package and its desktop files.
+# checkers of the package and its desktop files; libcurl for the benchmarks' reference downloader.
 test_packages=(openssl qttools5-dev-tools qt6-base-dev libqt6opengl6-dev libgl-dev
-               clang libclang-rt-14-dev llvm
+               clang libclang-rt-14-dev llvm libcurl4-openssl-dev
                nginx-light tinyproxy xvfb xauth curl python3 fusefat dosfstools
                desktop-file-utils appstream lintian)
 

@@ -39,12 +39,43 @@ def content_chunk(seed, relative_path, number, length):
     return hashlib.shake_128(key).digest(length)
 
 
-def write_file(root, seed, relative_path, size):
-    """Writes one file below root and gives its MD5 as lower-case hexadecimal."""
+def model_text(seed, relative_path, size):
+    """An X-Plane OBJ8 object of exactly `size` bytes: header, vertex table, index table and
+    commands, with numbers as exporters write them, so that gzip shrinks it as it does real ones."""
+    rng = random.Random(f"{seed}/{relative_path}")
+    texture = f"../Textures/texture_{rng.randrange(1000):03d}.png"
+    lines = ["I", "800", "OBJ", "", f"TEXTURE {texture}", f"TEXTURE_LIT {texture[:-4]}_LIT.png",
+             f"POINT_COUNTS {size // 60} 0 0 {size // 20}", ""]
+    # Modelled surfaces are mostly flat: a few dozen normals recur throughout an object.
+    normals = [" ".join(f"{rng.uniform(-1, 1):.3f}" for _ in range(3)) for _ in range(24)]
+    length = sum(len(line) + 1 for line in lines)
+    while length < size * 0.8:
+        x, y, z = (rng.uniform(-30, 30) for _ in range(3))
+        line = (f"VT {x:.4f} {y:.4f} {z:.4f} {rng.choice(normals)} "
+                f"{rng.random():.4f} {rng.random():.4f}")
+        lines.append(line)
+        length += len(line) + 1
+    vertices = max(1, len(lines) - 8)
+    while length < size:
+        line = "IDX10 " + " ".join(str(rng.randrange(vertices)) for _ in range(10))
+        lines.append(line)
+        length += len(line) + 1
+    lines += ["", "ATTR_LOD 0 5000", f"TRIS 0 {size // 20}", ""]
+    return "\n".join(lines).encode()[:size]
+
+
+def write_file(root, seed, relative_path, size, text=False):
+    """Writes one file below root and gives its MD5 as lower-case hexadecimal. With `text`, model
+    parts are OBJ8-like text; textures stay random-looking, as compressed images are."""
     path = os.path.join(root, relative_path)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     digest = hashlib.md5()
     with open(path, "wb") as stream:
+        if text and size <= SMALL_SIZES[1]:
+            body = model_text(seed, relative_path, size)
+            digest.update(body)
+            stream.write(body)
+            return digest.hexdigest()
         for number, offset in enumerate(range(0, size, CHUNK)):
             chunk = content_chunk(seed, relative_path, number, min(CHUNK, size - offset))
             digest.update(chunk)
@@ -52,7 +83,7 @@ def write_file(root, seed, relative_path, size):
     return digest.hexdigest()
 
 
-def plan_sizes(rng, count, total):
+def plan_sizes(rng, count, total, large_sizes=LARGE_SIZES):
     """Sizes of `count` files: small model parts, turned into large textures until `total` is met."""
     sizes = [rng.randint(*SMALL_SIZES) for _ in range(count)]
     reached = sum(sizes)
@@ -61,7 +92,7 @@ def plan_sizes(rng, count, total):
     for index in order:
         if reached >= total:
             return sizes
-        large = rng.randint(*LARGE_SIZES)
+        large = rng.randint(*large_sizes)
         reached += large - sizes[index]
         sizes[index] = large
     if reached < total:
@@ -80,7 +111,7 @@ def relative_paths(rng, package, sizes):
     """Paths of a package's files: model parts in model folders, textures in one folder."""
     paths = []
     for number, size in enumerate(sizes):
-        if size >= LARGE_SIZES[0]:
+        if size > SMALL_SIZES[1]:
             extension = rng.choice((".png", ".dds"))
             paths.append(f"{package}/Textures/texture_{number:03d}{extension}")
         else:
@@ -89,10 +120,10 @@ def relative_paths(rng, package, sizes):
     return paths
 
 
-def plan_collection(seed, files, total, packages):
+def plan_collection(seed, files, total, packages, large_sizes=LARGE_SIZES):
     """Every package as (name, version, detail, [(relative path, size)]), in index order."""
     rng = random.Random(seed)
-    sizes = plan_sizes(rng, files, total)
+    sizes = plan_sizes(rng, files, total, large_sizes)
     plan = []
     start = 0
     for number, length in enumerate(plan_package_lengths(rng, files, packages)):
@@ -104,12 +135,12 @@ def plan_collection(seed, files, total, packages):
     return plan
 
 
-def write_package(root, seed, package):
+def write_package(root, seed, package, text=False):
     """Writes a package's files and its information file; gives its index lines."""
     name, version, detail, files = package
     lines = []
     for relative_path, size in files:
-        lines.append(f"10%{relative_path}%{size}%{write_file(root, seed, relative_path, size)}%\n")
+        lines.append(f"10%{relative_path}%{size}%{write_file(root, seed, relative_path, size, text)}%\n")
     total = sum(size for _, size in files)
     with open(os.path.join(root, name, INFO_FILE), "w", newline="") as info:
         info.write(f"Synthetic {name} package, {len(files)} files\r\n<p>Written for the benchmarks.</p>\r\n")
@@ -162,12 +193,17 @@ def make_collection(arguments):
     packages = arguments.packages or max(1, arguments.files // 20)
     stamp = {"command": "collection", "seed": arguments.seed, "files": arguments.files, "bytes": total,
              "packages": packages}
+    large_sizes = tuple(int(megabytes * MIB) for megabytes in arguments.texture_mb)
+    if arguments.text:
+        stamp["text"] = True
+    if large_sizes != LARGE_SIZES:
+        stamp["textures"] = list(large_sizes)
     if not already_written(arguments.out, stamp):
         os.makedirs(arguments.out, exist_ok=True)
-        plan = plan_collection(arguments.seed, arguments.files, total, packages)
+        plan = plan_collection(arguments.seed, arguments.files, total, packages, large_sizes)
         with ProcessPoolExecutor(max_workers=arguments.jobs) as pool:
             blocks = list(pool.map(write_package, [arguments.out] * len(plan), [arguments.seed] * len(plan),
-                                   plan, chunksize=4))
+                                   plan, [arguments.text] * len(plan), chunksize=4))
         write_indexes(arguments.out, f"Vireo synthetic collection, seed {arguments.seed}", blocks)
         mark_written(arguments.out, stamp)
     print_figures(index_figures(arguments.out))
@@ -268,6 +304,9 @@ def parse_arguments():
     collection.add_argument("--packages", type=int, default=0, help="default: one per 20 files")
     collection.add_argument("--seed", type=int, default=1)
     collection.add_argument("--jobs", type=int, default=os.cpu_count())
+    collection.add_argument("--texture-mb", type=float, nargs=2, metavar=("MIN", "MAX"),
+                            default=[size / MIB for size in LARGE_SIZES], help="sizes of the textures in MiB")
+    collection.add_argument("--text", action="store_true", help="model parts as OBJ8-like text, not random bytes")
     collection.set_defaults(run=make_collection)
 
     subset = commands.add_parser("subset", help="the first packages of a collection")

@@ -2,7 +2,9 @@
 # Times updates through the real window against curl fetching the same files:
 #   1. --files files holding --size-mb MB from nginx on loopback into an empty folder:
 #      the program at 6 and at 1 download at once, one sequential `curl -K`, and
-#      `curl --parallel --parallel-max 6 -K`; the longest event-loop stall of the program's run.
+#      `curl --parallel --parallel-max 6 -K`, vireo-curlref (2 threads, 6 at once); the longest
+#      event-loop stall of the program's run. Then the same over HTTPS: the program at 6 and at
+#      1, sequential and parallel curl, vireo-curlref; CPU (user + sys) of the program and of it.
 #   2. --latency-files files of 2-60 KB from latencyserver.py (each answer 40 ms late):
 #      the program at 6 at once against `curl --parallel --parallel-max 6`.
 #   3. one file of --large-mb MB: the program against curl, and the program's peak memory.
@@ -33,7 +35,7 @@ done
 
 log() { echo "[transfer-bench] $*" >&2; }
 fail() { log "FAILED: $*"; exit 1; }
-for tool in cmake ninja curl nginx python3; do command -v $tool >/dev/null || fail "$tool is needed"; done
+for tool in cmake ninja curl nginx openssl python3; do command -v $tool >/dev/null || fail "$tool is needed"; done
 
 [[ -n $work ]] || work=$(mktemp -d /tmp/vireo-transfer-bench-XXXXXX)
 mkdir -p "$work"
@@ -49,8 +51,12 @@ trap cleanup EXIT
 log "building in $build"
 cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVIREO_QT_MAJOR="$qt" \
     -DVIREO_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target vireo-transfer-bench >/dev/null
+cmake --build "$build" --target vireo-transfer-bench vireo-curlref >/dev/null
 bench=$build/bench/transfer/vireo-transfer-bench
+curlref=$build/bench/curlref/vireo-curlref
+
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=127.0.0.1" -addext "subjectAltName=IP:127.0.0.1" \
+    -keyout "$work/server.key" -out "$work/server.pem" 2>/dev/null || fail "no test certificate"
 
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 
@@ -110,12 +116,13 @@ PYTHON
 }
 
 start_nginx() { # root
-    local prefix=$work/nginx port
-    port=$(free_port)
-    write_nginx_conf "$prefix" "$port" "$1" 2 "access_log off;"
+    local prefix=$work/nginx port tls_port
+    port=$(free_port) tls_port=$(free_port)
+    write_nginx_conf "$prefix" "$port" "$1" 2 "access_log off;" "$tls_port" "$work/server.pem" "$work/server.key"
     nginx -c "$prefix/nginx.conf" -p "$prefix" -e "$prefix/error.log" || fail "nginx did not start"
     nginx_pid=$(cat "$prefix/nginx.pid")
     base=http://127.0.0.1:$port/package/
+    tls_base=https://127.0.0.1:$tls_port/package/
     sleep 0.3
 }
 
@@ -130,9 +137,22 @@ ratio() { python3 -c "print('%.2f' % ($1 / $2))"; }
 # otherwise throttle its writes while the last run's data goes to disk.
 settle() { sync; }
 
-program() { # base target downloads -> prints key=value
+program() { # base target downloads [cafile] -> prints key=value, and cpu=user+sys
     rm -rf "$2"; mkdir -p "$2"; settle
-    QT_QPA_PLATFORM=offscreen "$bench" "$base" "$2" "$3" || fail "the program's update did not succeed"
+    local timing
+    timing=$( { time QT_QPA_PLATFORM=offscreen "$bench" "$@" >"$work/program.out" 2>"$work/program.err"; } 2>&1 ) ||
+        { cat "$work/program.err" >&2; fail "the program's update did not succeed"; }
+    cat "$work/program.out"
+    echo "cpu=$(cpu_of "$timing")"
+}
+
+# "real user sys" as bash's time prints them with this format -> user + sys
+export TIMEFORMAT="%R %U %S"
+cpu_of() { python3 -c "import sys; r, u, s = sys.argv[1].split(); print('%.2f' % (float(u) + float(s)))" "$1"; }
+
+reference() { # list -> prints key=value
+    rm -rf "$work/curl-out"; settle
+    "$curlref" --list "$1" --threads 2 --parallel 6 "${@:2}" || fail "vireo-curlref did not succeed"
 }
 
 value() { grep "^$1=" | cut -d= -f2; }
@@ -148,9 +168,19 @@ rm -rf "$work/curl-out"; settle; start=$(seconds); curl -s -K "$work/collection/
 rm -rf "$work/curl-out"; settle; start=$(seconds)
 curl -s -S --no-progress-meter --parallel --parallel-max 6 -K "$work/collection/curl.K" --create-dirs; curl_par=$(elapsed "$start")
 rm -rf "$work/curl-out"
+outr=$(reference "$work/collection/curl.K"); ref=$(echo "$outr" | value seconds)
 out6=$(program "$base" "$work/target" 6); n6=$(echo "$out6" | value update.seconds); stall6=$(echo "$out6" | value update.stall_max_ms)
 out1=$(program "$base" "$work/target" 1); n1=$(echo "$out1" | value update.seconds)
-rm -rf "$work/target"
+curl_list "$work/collection" "$tls_base" "$work/curl-out"
+rm -rf "$work/curl-out"; settle; start=$(seconds); curl -s -k -K "$work/collection/curl.K" --create-dirs; tls_seq=$(elapsed "$start")
+rm -rf "$work/curl-out"; settle; start=$(seconds)
+curl -s -S -k --no-progress-meter --parallel --parallel-max 6 -K "$work/collection/curl.K" --create-dirs; tls_par=$(elapsed "$start")
+outtr=$(reference "$work/collection/curl.K" --cacert "$work/server.pem"); tls_ref=$(echo "$outtr" | value seconds)
+tls_ref_cpu=$(echo "$outtr" | value cpu_seconds)
+outt6=$(program "$tls_base" "$work/target" 6 "$work/server.pem"); t6=$(echo "$outt6" | value update.seconds)
+t6_cpu=$(echo "$outt6" | value cpu)
+outt1=$(program "$tls_base" "$work/target" 1 "$work/server.pem"); t1=$(echo "$outt1" | value update.seconds)
+rm -rf "$work/target" "$work/curl-out"
 kill "$nginx_pid"; nginx_pid=""
 
 echo "many files: $files files, $size_mb MB, nginx on loopback"
@@ -158,6 +188,13 @@ echo "  curl -K sequential:               $curl_seq s"
 echo "  curl --parallel --parallel-max 6: $curl_par s"
 echo "  program, 6 at once:               $n6 s  ($(ratio "$n6" "$curl_seq") x sequential curl, $(ratio "$n6" "$curl_par") x parallel curl; goals 1.0, 1.3); stall max $stall6 ms (goal 50)"
 echo "  program, 1 at once:               $n1 s  ($(ratio "$n1" "$curl_seq") x sequential curl; goal 1.2)"
+echo "  vireo-curlref, 2 threads, 6:      $ref s  (program $(ratio "$n6" "$ref") x)"
+echo "  https:"
+echo "  curl -K sequential:               $tls_seq s"
+echo "  curl --parallel --parallel-max 6: $tls_par s"
+echo "  vireo-curlref, 2 threads, 6:      $tls_ref s, cpu $tls_ref_cpu s"
+echo "  program, 6 at once:               $t6 s  ($(ratio "$t6" "$tls_ref") x curlref, $(ratio "$t6" "$tls_par") x parallel curl), cpu $t6_cpu s ($(ratio "$t6_cpu" "$tls_ref_cpu") x curlref)"
+echo "  program, 1 at once:               $t1 s  ($(ratio "$t1" "$tls_seq") x sequential curl)"
 
 # 2. Small files behind a 40 ms delay.
 log "generating $latency_files small files"

@@ -1,7 +1,8 @@
-// vireo-transfer-bench SERVER TARGET DOWNLOADS: indexes TARGET against SERVER through the real
+// vireo-transfer-bench SERVER TARGET DOWNLOADS [CAFILE]: indexes TARGET against SERVER through the real
 // main window (offscreen, a throw-away home), selects every package, updates it with DOWNLOADS
 // at once and prints key=value lines: the update's seconds, the longest event-loop stall during
-// it, the peak resident memory and whether it ended with the success line.
+// it, the peak resident memory and whether it ended with the success line. CAFILE adds the
+// certificates of a benchmark's own HTTPS server to those the program trusts.
 
 #include "mainwindow.h"
 #include "settingskeys.h"
@@ -12,6 +13,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +74,13 @@ private:
     qint64 longest = 0;
 };
 
+void trustAlso(const QString &caFile)
+{
+    QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+    trusting.setCaCertificates(trusting.caCertificates() + QSslCertificate::fromPath(caFile));
+    QSslConfiguration::setDefaultConfiguration(trusting);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -82,9 +92,11 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     if (arguments.size() < 4) {
-        std::fprintf(stderr, "usage: vireo-transfer-bench SERVER TARGET DOWNLOADS\n");
+        std::fprintf(stderr, "usage: vireo-transfer-bench SERVER TARGET DOWNLOADS [CAFILE]\n");
         return 2;
     }
+    if (arguments.size() > 4)
+        trustAlso(arguments.at(4));
     {
         QSettings settings(SettingsKeys::Organisation, SettingsKeys::Application);
         settings.setValue(SettingsKeys::Server2, arguments.at(1));
