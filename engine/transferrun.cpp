@@ -29,7 +29,7 @@ void TransferRun::start(const Options &options, const QVector<TransferItem> &ite
     // Emitted on the lanes' threads; queued, the receivers hear them in the order they happened.
     connect(worker.get(), &TransferWorker::fileStarted, this, &TransferRun::fileStarted, Qt::QueuedConnection);
     connect(worker.get(), &TransferWorker::fileFinished, this, &TransferRun::fileFinished, Qt::QueuedConnection);
-    connect(worker.get(), &TransferWorker::finished, this, &TransferRun::finished, Qt::QueuedConnection);
+    connect(worker.get(), &TransferWorker::finished, this, &TransferRun::workerFinished, Qt::QueuedConnection);
     worker->start(options.targetFolder, options.parallel, options.cleanup, items);
 }
 
@@ -43,4 +43,12 @@ void TransferRun::cancel()
 void TransferRun::setRateLimit(qint64 bytesPerSecond)
 {
     counters.bytesPerSecondLimit = qMax<qint64>(0, bytesPerSecond);
+}
+
+void TransferRun::workerFinished(bool cancelled)
+{
+    // No file is being written any more: the target is the caller's again now, not only once
+    // this object is deleted, which for a run let go of happens at some later turn of the loop.
+    targetLock.reset();
+    emit finished(cancelled);
 }

@@ -34,8 +34,9 @@ public:
         qint64 bytesPerSecond = 0;   // 0: no limit
         // The delete index and the index's file paths: what may be cleared out of a file's way.
         CleanupPlan cleanup;
-        // The caller's hold on the target, kept until the run's threads are done: a caller that
-        // lets go of a cancelled run while it winds down keeps the target to itself until then.
+        // The caller's hold on the target, kept until no file of the run is written any more
+        // (finished() or the end of this object): a caller that lets go of a cancelled run while
+        // it winds down keeps the target to itself until then.
         std::shared_ptr<const TargetLock> targetLock;
     };
 
@@ -62,8 +63,11 @@ signals:
     void finished(bool cancelled);
 
 private:
+    void workerFinished(bool cancelled);
+
     TransferCounters counters;
-    // Before the worker, so that it is let go of only once the worker's threads are joined.
+    // Before the worker, so that a run destroyed before it finished lets go of it only once the
+    // worker's threads are joined.
     std::shared_ptr<const TargetLock> targetLock;
     std::unique_ptr<TransferWorker> worker;
 };

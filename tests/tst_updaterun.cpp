@@ -174,6 +174,33 @@ private slots:
         QVERIFY(!QFileInfo::exists(plainTarget() + "/.vireo-partial"));
     }
 
+    // A finished update lets go of the target before the index run after it starts, not whenever
+    // the event loop gets round to deleting what ran the downloads.
+    void targetIsFreeWhenTheIndexRunAfterAnUpdateStarts()
+    {
+        publishIndex({{"P", {{"a.obj", "new"}}}});
+        QDir().mkpath(plainTarget());
+        app = std::make_unique<AppHarness>(base(), plainTarget());
+        QVERIFY(app->index());
+        app->selectPackages();
+        app->newMessages();
+        QListWidget *list = app->messageList();
+        QString heldAtIndexStart = "the index run did not start";
+        const QMetaObject::Connection watch =
+            connect(list->model(), &QAbstractItemModel::rowsInserted, this, [&](const QModelIndex &, int first, int last) {
+                for (int row = first; row <= last; ++row)
+                    if (list->item(row)->text().startsWith("Downloading the index files"))
+                        heldAtIndexStart = QDir(plainTarget() + "/.vireo-partial").entryList(QDir::AllEntries | QDir::Hidden
+                                                                                              | QDir::NoDotAndDotDot)
+                                               .join(' ');
+            });
+        const bool updated = app->update();
+        disconnect(watch);
+        QVERIFY(updated);
+        QCOMPARE(heldAtIndexStart, QString());
+        QVERIFY(!QFileInfo::exists(plainTarget() + "/.vireo-partial"));
+    }
+
     // From the press of "Update" until a cancelled run has wound down, no other run gets the target.
     void targetIsLockedWhileAnUpdateRuns()
     {
