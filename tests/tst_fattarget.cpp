@@ -45,19 +45,6 @@ bool setModifiedDaysAgo(const QString &path, int days)
     return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
 }
 
-bool setModified(const QString &path, const struct timespec &modified)
-{
-    struct timespec times[2] = {modified, modified};
-    return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
-}
-
-struct timespec modifiedOf(const QString &path)
-{
-    struct stat info;
-    ::stat(QFile::encodeName(path).constData(), &info);
-    return info.st_mtim;
-}
-
 QStringList namesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);

@@ -32,19 +32,6 @@ bool age(const QString &path, qint64 seconds = 3600)
     return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
 }
 
-bool setModified(const QString &path, const struct timespec &modified)
-{
-    struct timespec times[2] = {modified, modified};
-    return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
-}
-
-struct timespec modifiedOf(const QString &path)
-{
-    struct stat info;
-    ::stat(QFile::encodeName(path).constData(), &info);
-    return info.st_mtim;
-}
-
 } // namespace
 
 class TestStatCache : public QObject

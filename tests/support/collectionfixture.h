@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <ctime>
+
 // Builds package collections for tests: files on disk (a server folder, an installed folder)
 // and the lines of the index files that describe them.
 namespace CollectionFixture {
@@ -16,6 +18,9 @@ bool writeFile(const QString &path, const QByteArray &content);
 QByteArray readFile(const QString &path);
 // Every file below `folder`, hidden ones included, with its content, by relative path.
 QMap<QString, QByteArray> snapshot(const QString &folder);
+// A file's modification time, and setting it (access time alike), to the nanosecond.
+struct timespec modifiedOf(const QString &path);
+bool setModified(const QString &path, const struct timespec &modified);
 
 // "0%<text>\n"
 QByteArray headerLine(const QByteArray &text = "Vireo test index");
