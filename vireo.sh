@@ -13,9 +13,9 @@ build_root="${VIREO_BUILD_DIR:-$here/build}"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
 # Debian packages by purpose; each command installs only the lists it needs.
-# Building and running: compiler, CMake, Ninja, OpenSSL and Qt 5's base (which brings the
-# platform plugins and the TLS support with it).
-run_packages=(g++ cmake ninja-build libssl-dev qtbase5-dev)
+# Building and running: compiler, CMake, Ninja, OpenSSL, libcurl (the HTTP transport) and Qt 5's
+# base (which brings the platform plugins with it).
+run_packages=(g++ cmake ninja-build libssl-dev libcurl4-openssl-dev qtbase5-dev)
 # The demo serves a sample collection with a real web server.
 demo_packages=(nginx-light)
 # Making the Debian package: dpkg-shlibdeps and dpkg-buildflags (dpkg-dev) and file,
@@ -23,9 +23,9 @@ demo_packages=(nginx-light)
 package_packages=(dpkg-dev file)
 # The tests: Qt 6, clang and LLVM for the sanitizers and fuzzers, nginx and tinyproxy as real
 # servers, openssl for test certificates, fusefat and dosfstools for a target on FAT, and the
-# checkers of the package and its desktop files; libcurl for the benchmarks' reference downloader.
+# checkers of the package and its desktop files.
 test_packages=(openssl qttools5-dev-tools qt6-base-dev libqt6opengl6-dev libgl-dev
-               clang libclang-rt-14-dev llvm libcurl4-openssl-dev
+               clang libclang-rt-14-dev llvm
                nginx-light tinyproxy xvfb xauth curl python3 fusefat dosfstools
                desktop-file-utils appstream lintian)
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <optional>
 
-class QNetworkReply;
+class NetReply;
 
 // When a failed download is tried again, and after how long.
 namespace DownloadRetry {
@@ -22,12 +22,12 @@ inline constexpr int MismatchRetries = 1;
 inline constexpr std::chrono::seconds LongestRetryAfter{60};
 
 // How a reply that did not succeed failed.
-Kind classify(const QNetworkReply *reply);
+Kind classify(const NetReply *reply);
 bool isTransientStatus(int httpStatus);
 
 // The wait before retry number `retry` (1 for the first): 1 s, 2 s, 4 s, or what the answer's
 // Retry-After asks for when that is no more than LongestRetryAfter.
-std::chrono::milliseconds delayBefore(int retry, const QNetworkReply *reply);
+std::chrono::milliseconds delayBefore(int retry, const NetReply *reply);
 // Seconds from a Retry-After value: a number of seconds or an HTTP date.
 std::optional<std::chrono::seconds> retryAfter(const QByteArray &value, const QDateTime &now);
 
