@@ -16,6 +16,9 @@ struct NetRequest
     // encodings the transport can decode.
     qint64 rangeFrom = 0;
     QByteArray ifRange;
+    // False asks for the body as it is stored (identity) also without a range: a body whose
+    // encoded form turned out wrong is fetched once more that way.
+    bool compressed = true;
     // How many body bytes the reply holds for its reader; past that the transport stops reading
     // the connection until the reader takes some (this is how a rate limit holds a body back).
     qint64 readBufferSize = 1024 * 1024;
