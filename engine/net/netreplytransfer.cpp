@@ -6,6 +6,10 @@
 
 namespace {
 
+// More than any real server sends in a head or a trailer; past it the answer is garbage that
+// would otherwise hold the connection as long as the server cares to send it.
+const qint64 LongestHead = 256 * 1024;
+
 // What Qt's network layer sent, and so what the package servers have always seen.
 const char UserAgent[] = "Mozilla/5.0";
 
@@ -124,6 +128,7 @@ void NetReply::Transfer::aim()
     status = 0;
     reason.clear();
     headers.clear();
+    headBytes = 0;
     headDone = false;
     redirecting = false;
     discardBody = false;
@@ -189,6 +194,7 @@ void NetReply::Transfer::beginAnswer(const QByteArray &statusLine)
     status = line.mid(codeStart, codeEnd < 0 ? -1 : codeEnd - codeStart).toInt();
     reason = codeEnd < 0 ? QByteArray() : line.mid(codeEnd + 1).trimmed();
     headers.clear();
+    headBytes = 0;
     headDone = false;
     redirecting = false;
     discardBody = false;
@@ -242,14 +248,20 @@ size_t NetReply::Transfer::onHeader(char *data, size_t size, size_t count, void 
     const size_t length = size * count;
     const QByteArray line(data, int(length));
     self.noteActivity();
-    if (line.startsWith("HTTP/"))
+    if (line.startsWith("HTTP/")) {
         self.beginAnswer(line);
-    else if (self.headDone)
+        return length;
+    }
+    self.headBytes += qint64(length);
+    if (self.headBytes > LongestHead) {
+        self.stop = Stop::HeadTooLong;
+        return 0;
+    }
+    if (self.headDone)
         return length; // a trailer: nothing the reader needs
-    else if (line.trimmed().isEmpty())
+    if (line.trimmed().isEmpty())
         return self.endHead() ? length : 0;
-    else
-        self.addHeaderLine(line);
+    self.addHeaderLine(line);
     return length;
 }
 

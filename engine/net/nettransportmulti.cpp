@@ -298,6 +298,10 @@ void NetTransport::Multi::finishWithCurlResult(NetReply &reply, CURLcode result)
         finish(reply, Error::Protocol, translated("Differing lengths in Content-Length"));
         return;
     }
+    if (result == CURLE_WRITE_ERROR && transfer.stop == Transfer::Stop::HeadTooLong) {
+        finish(reply, Error::Protocol, translated("Header too long"));
+        return;
+    }
     CurlFailure::Facts facts;
     facts.code = result;
     facts.curlText = transfer.errorBuffer[0] != '\0' ? QString::fromUtf8(transfer.errorBuffer)
