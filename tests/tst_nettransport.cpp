@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <curl/curl.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -358,6 +360,286 @@ private slots:
         QVERIFY(result.signalOrder.indexOf("metaDataChanged") <= 0);
         QCOMPARE(result.signalOrder.count("finished"), 1);
         QCOMPARE(result.signalOrder.last(), QStringLiteral("finished"));
+    }
+
+    // The reader sees only where redirects lead; those that would leave TLS or HTTP, and chains
+    // that do not end, end the reply with the redirect's own status.
+    void redirects_data()
+    {
+        QTest::addColumn<int>("hops");
+        QTest::addColumn<QString>("lastLocation");
+        QTest::addColumn<Error>("error");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("lastLine");
+        QTest::newRow("one hop") << 1 << QString() << Error::None << 200 << "Error : 200 - OK.";
+        QTest::newRow("ten hops") << 10 << QString() << Error::None << 200 << QString();
+        QTest::newRow("eleven hops") << 11 << QString() << Error::TooManyRedirects << 301
+                                     << "Error : 301 - Moved Permanently: Too many redirects.";
+        QTest::newRow("relative location") << 1 << "end" << Error::None << 200 << QString();
+        QTest::newRow("to another scheme") << 1 << "ftp://127.0.0.1/end" << Error::InsecureRedirect << 301
+                                           << "Error : 301 - Moved Permanently: Insecure redirect.";
+    }
+
+    void redirects()
+    {
+        QFETCH(int, hops);
+        QFETCH(QString, lastLocation);
+        QFETCH(Error, error);
+        QFETCH(int, status);
+        QFETCH(QString, lastLine);
+        for (int hop = 0; hop < hops; ++hop) {
+            const bool last = hop == hops - 1;
+            const QString next = last ? (lastLocation.isEmpty() ? server->baseUrl() + "end" : lastLocation)
+                                      : server->baseUrl() + "hop" + QString::number(hop + 1);
+            server->setResponse("/hop" + QString::number(hop), Response::redirect(next));
+        }
+        server->setResponse("/end", Response::body("arrived"));
+        NetTransport transport;
+        const Fetched result = fetch(transport, fileUrl("hop0"));
+        QVERIFY(result.finished);
+        QVERIFY2(result.error == error, qPrintable(result.errorString));
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.signalOrder.count("metaDataChanged"), 1);
+        if (!lastLine.isEmpty())
+            QCOMPARE(result.lines.last(), lastLine);
+        if (error == Error::None) {
+            QCOMPARE(result.body, QByteArray("arrived"));
+            QCOMPARE(result.url, fileUrl("end"));
+        } else {
+            QVERIFY(result.body.isEmpty());
+        }
+    }
+
+    // No bytes for the transfer timeout, before the answer or inside its body, end the reply;
+    // a reader that holds the body back is not the server's silence.
+    void silenceTimesOut_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("lastLine");
+        QTest::newRow("before the answer") << QByteArray() << "Error : 0 - .";
+        QTest::newRow("inside the body") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhalf")
+                                         << "Error : 200 - OK: No data arrived for 0.3 seconds.";
+    }
+
+    void silenceTimesOut()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, lastLine);
+        RequestPolicy::setTransferTimeout(std::chrono::milliseconds(300));
+        server->setResponse("/stalled", Response::stall());
+        RawServer raw({{answer}});
+        const QUrl url = answer.isEmpty() ? fileUrl("stalled") : raw.url();
+        NetTransport transport;
+        const Fetched result = fetch(transport, url);
+        QVERIFY(result.finished);
+        QVERIFY2(result.error == Error::TimedOut, qPrintable(result.errorString));
+        QCOMPARE(result.errorString, QStringLiteral("Operation timed out"));
+        QCOMPARE(result.lines.first(),
+                 QStringLiteral("Error: No data arrived from <%1> for 0.3 seconds.").arg(url.toDisplayString()));
+        QCOMPARE(result.lines.last(), lastLine);
+    }
+
+    void readerHoldingTheBodyBackDoesNotTimeOut()
+    {
+        const QByteArray content(2 * 1024 * 1024, 'h');
+        server->setResponse("/big", Response::body(content));
+        RequestPolicy::setTransferTimeout(std::chrono::milliseconds(300));
+        NetTransport transport;
+        NetRequest request;
+        request.url = fileUrl("big");
+        request.readBufferSize = 64 * 1024;
+        NetReply *reply = transport.get(request);
+        QVERIFY(QTest::qWaitFor([&] { return reply->bytesAvailable() >= request.readBufferSize; }, 5000));
+        QTest::qWait(1000);
+        QVERIFY(reply->isRunning());
+        QByteArray body;
+        QVERIFY(QTest::qWaitFor([&] {
+            body += reply->readAll();
+            return reply->isFinished() && reply->bytesAvailable() == 0;
+        }, 10000));
+        QVERIFY2(reply->error() == Error::None, qPrintable(reply->errorString()));
+        QVERIFY(body == content);
+        delete reply;
+    }
+
+    // A reader that takes its bytes slowly gets every one of them, and the transport holds no
+    // more than the reader's buffer and the one piece libcurl hands over at a time.
+    void readBufferBoundsWhatIsHeld()
+    {
+        QByteArray content(8 * 1024 * 1024, Qt::Uninitialized);
+        for (int i = 0; i < content.size(); ++i)
+            content[i] = char(i * 7 % 251);
+        server->setResponse("/big", Response::body(content));
+        NetTransport transport;
+        NetRequest request;
+        request.url = fileUrl("big");
+        request.readBufferSize = 256 * 1024;
+        NetReply *reply = transport.get(request);
+        QByteArray body;
+        qint64 mostHeld = 0;
+        QTimer reader;
+        connect(&reader, &QTimer::timeout, [&] {
+            mostHeld = qMax(mostHeld, reply->bytesAvailable());
+            body += reply->read(100 * 1024);
+        });
+        reader.start(2);
+        QVERIFY(QTest::qWaitFor([&] { return reply->isFinished() && reply->bytesAvailable() == 0; }, 30000));
+        QVERIFY2(reply->error() == Error::None, qPrintable(reply->errorString()));
+        QCOMPARE(body.size(), content.size());
+        QVERIFY(body == content);
+        QVERIFY2(mostHeld <= request.readBufferSize + CURL_MAX_WRITE_SIZE, qPrintable(QString::number(mostHeld)));
+        QCOMPARE(reply->bytesReceived(), qint64(content.size()));
+        delete reply;
+    }
+
+    void bodyLimit_data()
+    {
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<Error>("error");
+        QTest::newRow("exactly the body") << qint64(300000) << Error::None;
+        QTest::newRow("a byte short") << qint64(299999) << Error::TooLarge;
+        QTest::newRow("far short") << qint64(1000) << Error::TooLarge;
+    }
+
+    void bodyLimit()
+    {
+        QFETCH(qint64, limit);
+        QFETCH(Error, error);
+        server->setResponse("/body", Response::body(QByteArray(300000, 'b')));
+        NetTransport transport;
+        NetRequest request;
+        request.url = fileUrl("body");
+        request.bodyLimit = limit;
+        const Fetched result = fetch(transport, request);
+        QVERIFY(result.finished);
+        QVERIFY2(result.error == error, qPrintable(result.errorString));
+        QVERIFY(result.received <= limit);
+        QCOMPARE(qint64(result.body.size()), result.received);
+    }
+
+    // abort() ends the reply before it returns, with nothing after; so does deleting it.
+    void abortEndsTheReplyAtOnce_data()
+    {
+        QTest::addColumn<bool>("duringTheBody");
+        QTest::newRow("before the answer") << false;
+        QTest::newRow("during the body") << true;
+    }
+
+    void abortEndsTheReplyAtOnce()
+    {
+        QFETCH(bool, duringTheBody);
+        server->setResponse("/stalled", Response::stall());
+        server->setResponse("/big", Response::body(QByteArray(8 * 1024 * 1024, 'a')));
+        NetTransport transport;
+        NetRequest request;
+        request.url = fileUrl(duringTheBody ? "big" : "stalled");
+        request.readBufferSize = 64 * 1024;
+        NetReply *reply = transport.get(request);
+        QStringList signalsSeen;
+        connect(reply, &NetReply::readyRead, [&] { signalsSeen << "readyRead"; });
+        connect(reply, &NetReply::downloadProgress, [&] { signalsSeen << "downloadProgress"; });
+        connect(reply, &NetReply::metaDataChanged, [&] { signalsSeen << "metaDataChanged"; });
+        connect(reply, &NetReply::finished, [&] { signalsSeen << "finished"; });
+        if (duringTheBody)
+            QVERIFY(QTest::qWaitFor([&] { return reply->bytesAvailable() > 0; }, 5000));
+        else
+            QVERIFY(QTest::qWaitFor([&] { return !server->requests().isEmpty(); }, 5000));
+        signalsSeen.clear();
+        reply->abort();
+        QCOMPARE(signalsSeen, QStringList{"finished"});
+        QVERIFY(reply->isFinished());
+        QCOMPARE(reply->error(), Error::Cancelled);
+        QVERIFY(RequestPolicy::wasCancelled(reply));
+        QCOMPARE(reply->bytesAvailable(), qint64(0));
+        reply->abort();
+        QTest::qWait(100);
+        QCOMPARE(signalsSeen, QStringList{"finished"});
+        delete reply;
+        // The transport goes on with other requests.
+        server->setResponse("/small", Response::body("small"));
+        QCOMPARE(fetch(transport, fileUrl("small")).body, QByteArray("small"));
+    }
+
+    void deletingARunningReplyIsQuiet_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<qint64>("readBufferSize");
+        QTest::newRow("waiting for the answer") << "stalled" << qint64(1024 * 1024);
+        QTest::newRow("reading the body") << "big" << qint64(1024 * 1024);
+        QTest::newRow("held back by its reader") << "big" << qint64(16 * 1024);
+    }
+
+    void deletingARunningReplyIsQuiet()
+    {
+        QFETCH(QString, path);
+        QFETCH(qint64, readBufferSize);
+        server->setResponse("/stalled", Response::stall());
+        server->setResponse("/big", Response::body(QByteArray(32 * 1024 * 1024, 'd')));
+        NetTransport transport;
+        NetRequest request;
+        request.url = fileUrl(path);
+        request.readBufferSize = readBufferSize;
+        NetReply *reply = transport.get(request);
+        QVERIFY(QTest::qWaitFor([&] { return !server->requests().isEmpty() && (path == "stalled" || reply->bytesAvailable() > 0); }, 5000));
+        delete reply;
+        QTest::qWait(50);
+        server->setResponse("/small", Response::body("small"));
+        QCOMPARE(fetch(transport, fileUrl("small")).body, QByteArray("small"));
+    }
+
+    // Handlers may delete their reply, start the next request and abort others while the
+    // transport is still in the middle of its own work.
+    void handlersMayChangeEverything()
+    {
+        server->setResponse("/stalled", Response::stall());
+        server->setResponse("/small", Response::body("small"));
+        NetTransport transport;
+        QList<QPointer<NetReply>> stalled;
+        for (int i = 0; i < 3; ++i)
+            stalled << transport.get(NetRequest{fileUrl("stalled")});
+        int cancelled = 0;
+        for (const QPointer<NetReply> &reply : std::as_const(stalled)) {
+            connect(reply, &NetReply::finished, this, [&, reply] {
+                cancelled += reply->error() == Error::Cancelled;
+                reply->deleteLater();
+            });
+        }
+        int chained = 0;
+        std::function<void()> next = [&] {
+            NetReply *reply = transport.get(NetRequest{fileUrl("small")});
+            connect(reply, &NetReply::readyRead, reply, [reply] { reply->readAll(); });
+            connect(reply, &NetReply::finished, this, [&, reply] {
+                reply->deleteLater();
+                if (++chained == 1) {
+                    for (const QPointer<NetReply> &other : std::as_const(stalled))
+                        other->abort();
+                }
+                if (chained < 5)
+                    next();
+            });
+        };
+        next();
+        QVERIFY(QTest::qWaitFor([&] { return chained == 5; }, 10000));
+        QCOMPARE(cancelled, 3);
+        QVERIFY(QTest::qWaitFor([&] {
+            return std::all_of(stalled.cbegin(), stalled.cend(), [](const QPointer<NetReply> &reply) { return reply.isNull(); });
+        }, 5000));
+    }
+
+    void transportDeletedWithRunningReplies()
+    {
+        server->setResponse("/stalled", Response::stall());
+        server->setResponse("/big", Response::body(QByteArray(8 * 1024 * 1024, 't')));
+        auto transport = std::make_unique<NetTransport>();
+        QPointer<NetReply> stalled = transport->get(NetRequest{fileUrl("stalled")});
+        QPointer<NetReply> reading = transport->get(NetRequest{fileUrl("big")});
+        int finishedCount = 0;
+        for (NetReply *reply : {stalled.data(), reading.data()})
+            connect(reply, &NetReply::finished, this, [&] { ++finishedCount; });
+        QVERIFY(QTest::qWaitFor([&] { return reading->bytesAvailable() > 0; }, 5000));
+        transport.reset();
+        QVERIFY(stalled.isNull() && reading.isNull());
+        QCOMPARE(finishedCount, 0);
     }
 };
 

@@ -62,8 +62,6 @@ void NetReply::Transfer::setFixedOptions()
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
-    // Wait for a connection that may multiplex rather than open another one beside it.
-    curl_easy_setopt(easy, CURLOPT_PIPEWAIT, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     // Redirects are followed by the transport, which refuses the insecure ones and keeps the
@@ -114,6 +112,11 @@ void NetReply::Transfer::setFixedOptions()
 void NetReply::Transfer::aim()
 {
     curl_easy_setopt(easy, CURLOPT_URL, reply.currentUrl.toEncoded().constData());
+    // Over TLS, wait for the connection being opened to the server to tell whether it
+    // multiplexes rather than open another one beside it. In the clear only its first answer
+    // would tell, which may be long in coming.
+    const bool tls = reply.currentUrl.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    curl_easy_setopt(easy, CURLOPT_PIPEWAIT, long(tls));
     proxy = usableProxy(RequestPolicy::proxyFor(reply.currentUrl));
     const QString name = viaProxy() ? ProxyAuthenticator::nameOf(proxy) : QString();
     if (name != reply.proxy) {
