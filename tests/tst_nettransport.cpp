@@ -641,6 +641,160 @@ private slots:
         QVERIFY(stalled.isNull() && reading.isNull());
         QCOMPARE(finishedCount, 0);
     }
+
+    void connectionsAreKeptForTheNextRequest()
+    {
+        RawServer raw([](const QByteArray &, int index) {
+            return RawServer::Answer{okAnswer("answer " + QByteArray::number(index))};
+        });
+        NetTransport transport;
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(fetch(transport, raw.url()).body, "answer " + QByteArray::number(i));
+        QCOMPARE(raw.connections, 1);
+        QCOMPARE(transport.connectionsOpened(), 1);
+    }
+
+    // More requests than connections wait for one; those opened are used again.
+    void connectionsPerServerAreBounded()
+    {
+        const int perServer = 3;
+        RawServer raw([](const QByteArray &, int index) {
+            RawServer::Answer answer{okAnswer("answer " + QByteArray::number(index))};
+            answer.delayMs = 50;
+            return answer;
+        });
+        NetTransport transport(perServer);
+        QList<NetReply *> replies;
+        for (int i = 0; i < 3 * perServer; ++i)
+            replies << transport.get(NetRequest{raw.url()});
+        QVERIFY(QTest::qWaitFor([&] {
+            return std::all_of(replies.cbegin(), replies.cend(), [](const NetReply *reply) { return reply->isFinished(); });
+        }, 10000));
+        for (NetReply *reply : std::as_const(replies)) {
+            QVERIFY2(RequestPolicy::succeeded(reply), qPrintable(reply->errorString()));
+            QVERIFY(reply->readAll().startsWith("answer "));
+        }
+        qDeleteAll(replies);
+        QCOMPARE(raw.mostAtOnce, perServer);
+        QCOMPARE(raw.connections, perServer);
+        QCOMPARE(transport.connectionsOpened(), perServer);
+    }
+
+    // The server may close a kept connection just as the next request goes out on it: the
+    // request is made once more on a new one, unseen by the reader.
+    void closedKeptConnectionIsReplaced()
+    {
+        RawServer raw({{okAnswer("first")}, {QByteArray(), true}, {okAnswer("second")}});
+        NetTransport transport;
+        QCOMPARE(fetch(transport, raw.url()).body, QByteArray("first"));
+        const Fetched again = fetch(transport, raw.url());
+        QVERIFY2(again.error == Error::None, qPrintable(again.errorString));
+        QCOMPARE(again.body, QByteArray("second"));
+        QCOMPARE(raw.connections, 2);
+    }
+
+    // A server that sends more than the answer's length leaves bytes on the kept connection
+    // that are no answer to the next request: the connection is not used again, whether the
+    // bytes were seen while it was idle or are still unread when it is taken.
+    void strayBytesOnAKeptConnectionAreNoAnswer_data()
+    {
+        QTest::addColumn<bool>("seenWhileIdle");
+        QTest::newRow("seen while idle") << true;
+        QTest::newRow("unread when reused") << false;
+    }
+
+    void strayBytesOnAKeptConnectionAreNoAnswer()
+    {
+        QFETCH(bool, seenWhileIdle);
+        const QByteArray stray = okAnswer("stale");
+        RawServer raw({{okAnswer("first"), false, seenWhileIdle ? stray : QByteArray(), 20}, {okAnswer("second")}});
+        NetTransport transport;
+        QCOMPARE(fetch(transport, raw.url()).body, QByteArray("first"));
+        if (seenWhileIdle) {
+            QTest::qWait(200);
+        } else {
+            // Here before the event loop has read them: the next request follows at once.
+            raw.sendNow(stray);
+            QThread::msleep(50);
+        }
+        const Fetched again = fetch(transport, raw.url());
+        QVERIFY2(again.error == Error::None, qPrintable(again.errorString));
+        QCOMPARE(again.body, QByteArray("second"));
+        QCOMPARE(raw.connections, 2);
+    }
+
+    void encodedBodyArrivesDecoded()
+    {
+        QByteArray text;
+        for (int i = 0; i < 5000; ++i)
+            text += "OBJ8_AIRCRAFT line " + QByteArray::number(i % 17) + '\n';
+        const QByteArray packed = gzip(text);
+        RawServer raw({{"HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + QByteArray::number(packed.size())
+                        + "\r\n\r\n" + packed}});
+        NetTransport transport;
+        const Fetched result = fetch(transport, raw.url());
+        QVERIFY2(result.error == Error::None, qPrintable(result.errorString));
+        QVERIFY(result.body == text);
+        QCOMPARE(result.received, qint64(text.size()));
+        QCOMPARE(result.wire, qint64(packed.size()));
+        QVERIFY(result.encoded);
+        QVERIFY(headerOf(raw.heads.value(0), "Accept-Encoding").contains("gzip"));
+    }
+
+    // A resumed body continues the bytes already stored, so it is asked for as stored; so is
+    // one whose encoded form failed before.
+    void requestHeaders_data()
+    {
+        QTest::addColumn<qint64>("rangeFrom");
+        QTest::addColumn<QByteArray>("ifRange");
+        QTest::addColumn<bool>("compressed");
+        QTest::addColumn<QByteArray>("range");
+        QTest::addColumn<bool>("identity");
+        QTest::newRow("whole body") << qint64(0) << QByteArray("\"tag\"") << true << QByteArray() << false;
+        QTest::newRow("resume") << qint64(1000) << QByteArray("\"tag\"") << true << QByteArray("bytes=1000-") << true;
+        QTest::newRow("resume without a validator") << qint64(5) << QByteArray() << true << QByteArray("bytes=5-") << true;
+        QTest::newRow("stored form asked for") << qint64(0) << QByteArray() << false << QByteArray() << true;
+    }
+
+    void requestHeaders()
+    {
+        QFETCH(qint64, rangeFrom);
+        QFETCH(QByteArray, ifRange);
+        QFETCH(bool, compressed);
+        QFETCH(QByteArray, range);
+        QFETCH(bool, identity);
+        RawServer raw({{okAnswer("ok")}});
+        NetTransport transport;
+        NetRequest request;
+        request.url = raw.url();
+        request.rangeFrom = rangeFrom;
+        request.ifRange = ifRange;
+        request.compressed = compressed;
+        QCOMPARE(fetch(transport, request).body, QByteArray("ok"));
+        const QByteArray head = raw.heads.value(0);
+        QCOMPARE(headerOf(head, "Range"), range);
+        QCOMPARE(headerOf(head, "If-Range"), rangeFrom > 0 ? ifRange : QByteArray());
+        const QByteArray encodings = headerOf(head, "Accept-Encoding");
+        if (identity)
+            QVERIFY2(encodings.isEmpty() || encodings == "identity", encodings.constData());
+        else
+            QVERIFY2(encodings.contains("gzip") && encodings.contains("br") && encodings.contains("zstd"), encodings.constData());
+        QCOMPARE(headerOf(head, "User-Agent"), QByteArray("Mozilla/5.0"));
+    }
+
+    void resumedBodyIsWhatTheServerSends()
+    {
+        const QByteArray content(100000, 'r');
+        server->setRangeRequests(true);
+        server->setResponse("/file", Response::body(content));
+        NetTransport transport;
+        NetRequest request;
+        request.url = fileUrl("file");
+        request.rangeFrom = 60000;
+        const Fetched rest = fetch(transport, request);
+        QCOMPARE(rest.status, 206);
+        QVERIFY(rest.body == content.mid(60000));
+    }
 };
 
 VIREO_TEST_MAIN(TstNetTransport)
