@@ -13,6 +13,7 @@
 #include "testprofile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
@@ -21,10 +22,15 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QUdpSocket>
 #include <QtTest>
 
 #include <curl/curl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -240,6 +246,25 @@ QByteArray headerOf(const QByteArray &head, const QByteArray &name)
     } while (false)
 
 namespace {
+
+// The name lookups of this process go to a name server on 127.0.0.1, which a test may play: a
+// private /etc/resolv.conf in a mount namespace of the process's own, made before main while
+// the process has one thread, as the namespace needs (and root). Where nothing plays it, names
+// outside /etc/hosts fail at once, as they do without it.
+const QString resolverProblem = [] {
+    char path[] = "/tmp/vireo-resolv-XXXXXX";
+    const int descriptor = ::mkstemp(path);
+    if (descriptor < 0)
+        return QStringLiteral("cannot write a private /etc/resolv.conf");
+    const QByteArray content = "nameserver 127.0.0.1\noptions timeout:5 attempts:1\n";
+    const bool written = ::write(descriptor, content.constData(), size_t(content.size())) == content.size();
+    ::close(descriptor);
+    const bool mounted = written && ::unshare(CLONE_NEWNS) == 0
+        && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+        && ::mount(path, "/etc/resolv.conf", nullptr, MS_BIND, nullptr) == 0;
+    ::unlink(path);
+    return mounted ? QString() : QStringLiteral("needs a private /etc/resolv.conf (run as root)");
+}();
 
 const QByteArray ProxyVariables[] = {"http_proxy", "https_proxy", "no_proxy", "NO_PROXY"};
 
@@ -624,6 +649,28 @@ private slots:
         QTest::qWait(50);
         server->setResponse("/small", Response::body("small"));
         QCOMPARE(fetch(transport, fileUrl("small")).body, QByteArray("small"));
+    }
+
+    // A name lookup that hangs runs on libcurl's resolver thread: abort() does not wait for it.
+    void abortDoesNotWaitForANameLookup()
+    {
+        if (!resolverProblem.isEmpty())
+            QSKIP(qPrintable(resolverProblem));
+        QUdpSocket silentNameServer;
+        if (!silentNameServer.bind(QHostAddress::LocalHost, 53))
+            QSKIP("needs 127.0.0.1:53 for a name server that never answers");
+        NetTransport transport;
+        NetReply *reply = transport.get(NetRequest{QUrl("http://slow.vireo.test/f")});
+        QSignalSpy finished(reply, &NetReply::finished);
+        QVERIFY(QTest::qWaitFor([&] { return silentNameServer.hasPendingDatagrams(); }, 5000));
+        QElapsedTimer clock;
+        clock.start();
+        reply->abort();
+        // Far less than the resolver's own five seconds.
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(reply->error(), Error::Cancelled);
+        delete reply;
     }
 
     // Handlers may delete their reply, start the next request and abort others while the
@@ -1038,6 +1085,82 @@ private slots:
             QVERIFY(result.body.isEmpty());
         }
     }
+
+    // A reader that takes nothing until the end finds the body whole, however the server ended
+    // the connection in the meantime.
+    void bodyReadOnlyAtTheEnd()
+    {
+        RawServer raw({{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n", true}});
+        NetTransport transport;
+        NetReply *reply = transport.get(NetRequest{raw.url()});
+        QSignalSpy finished(reply, &NetReply::finished);
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(reply->error(), Error::None);
+        QCOMPARE(reply->readAll(), QByteArray("hello world"));
+        delete reply;
+    }
+
+    // A transport on a worker thread has the provider asked on the application's thread, which
+    // may show a dialog there, while the worker waits.
+    void workerTransportAsksOnTheApplicationThread()
+    {
+        RawServer proxy([](const QByteArray &head, int) {
+            if (!headerOf(head, "Proxy-Authorization").isEmpty())
+                return RawServer::Answer{okAnswer("through")};
+            return RawServer::Answer{"HTTP/1.1 407 Proxy Authentication Required\r\n"
+                                     "Proxy-Authenticate: Basic realm=\"vireo\"\r\nContent-Length: 0\r\n\r\n"};
+        });
+        qputenv("http_proxy", QStringLiteral("http://127.0.0.1:%1").arg(proxy.port()).toUtf8());
+        QThread *askedOn = nullptr;
+        RequestPolicy::setProxyCredentialsProvider([&](const QString &) {
+            askedOn = QThread::currentThread();
+            return std::optional<RequestPolicy::ProxyLogin>(RequestPolicy::ProxyLogin{"pilot", "word"});
+        });
+        QThread worker;
+        worker.start();
+        auto *context = new QObject;
+        context->moveToThread(&worker);
+        std::atomic<int> status{-1};
+        QMetaObject::invokeMethod(context, [context, &status] {
+            auto *transport = new NetTransport(6, context);
+            NetReply *reply = transport->get(NetRequest{QUrl("http://files.vireo.test/f")});
+            QObject::connect(reply, &NetReply::finished, context, [reply, &status] {
+                status = RequestPolicy::succeeded(reply) ? reply->status() : 0;
+                reply->deleteLater();
+            });
+        });
+        const bool ended = QTest::qWaitFor([&] { return status != -1; }, 10000);
+        QMetaObject::invokeMethod(context, [context] { delete context; }, Qt::BlockingQueuedConnection);
+        worker.quit();
+        worker.wait();
+        QVERIFY(ended);
+        QCOMPARE(status.load(), 200);
+        QCOMPARE(askedOn, QCoreApplication::instance()->thread());
+    }
+
+    // Requests over TLS wait for the first connection only until it tells whether it
+    // multiplexes; an HTTP/1.1 server gets connections of their own for the others.
+    void parallelRequestsOverTls()
+    {
+        std::unique_ptr<NginxServer> nginx;
+        CHECKED(startTlsServer(TestCertificates::Kind::Trusted, NginxServer::Redirect::None, nginx));
+        RequestPolicy::setCaCertificates(certificates.authority().toPem());
+        const int perServer = 3;
+        NetTransport transport(perServer);
+        QList<NetReply *> replies;
+        for (int i = 0; i < 3 * perServer; ++i)
+            replies << transport.get(NetRequest{QUrl(nginx->tlsBaseUrl() + "file.txt")});
+        QVERIFY(QTest::qWaitFor([&] {
+            return std::all_of(replies.cbegin(), replies.cend(), [](const NetReply *reply) { return reply->isFinished(); });
+        }, 10000));
+        for (NetReply *reply : std::as_const(replies)) {
+            QVERIFY2(RequestPolicy::succeeded(reply), qPrintable(reply->errorString()));
+            QCOMPARE(reply->readAll(), QByteArray("served over TLS"));
+        }
+        qDeleteAll(replies);
+        QVERIFY(transport.connectionsOpened() >= 1 && transport.connectionsOpened() <= perServer);
+    }
+
 };
 
 VIREO_TEST_MAIN(TstNetTransport)
