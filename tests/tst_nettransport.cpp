@@ -4,6 +4,7 @@
 // resumes; proxies and their credentials; TLS verdicts. Handlers that abort, delete and start
 // replies from inside the signals must find the transport in order.
 
+#include "downloadretry.h"
 #include "httptestserver.h"
 #include "netreply.h"
 #include "nettransport.h"
@@ -39,6 +40,7 @@ using Response = HttpTestServer::Response;
 using Error = NetReply::Error;
 
 Q_DECLARE_METATYPE(NetReply::Error)
+Q_DECLARE_METATYPE(DownloadRetry::Kind)
 Q_DECLARE_METATYPE(TestCertificates::Kind)
 Q_DECLARE_METATYPE(NginxServer::Redirect)
 Q_DECLARE_METATYPE(QList<std::optional<RequestPolicy::ProxyLogin>>)
@@ -1161,6 +1163,54 @@ private slots:
         QVERIFY(transport.connectionsOpened() >= 1 && transport.connectionsOpened() <= perServer);
     }
 
+
+    // Which failed downloads are tried again, and after how long.
+    void retryKinds_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<qint64>("bodyLimit");
+        QTest::addColumn<DownloadRetry::Kind>("kind");
+        QTest::addColumn<int>("delayUnits");
+        const auto status = [](const QByteArray &line, const QByteArray &headers = {}) {
+            return "HTTP/1.1 " + line + "\r\nContent-Length: 0\r\n" + headers + "\r\n";
+        };
+        QTest::newRow("not found") << status("404 Not Found") << qint64(-1) << DownloadRetry::Kind::Final << 1;
+        QTest::newRow("unavailable") << status("503 Service Unavailable") << qint64(-1)
+                                     << DownloadRetry::Kind::Transient << 1;
+        QTest::newRow("unavailable, retry later")
+            << status("503 Service Unavailable", "Retry-After: 7\r\n") << qint64(-1) << DownloadRetry::Kind::Transient << 7;
+        QTest::newRow("too many requests") << status("429 Too Many Requests") << qint64(-1)
+                                           << DownloadRetry::Kind::Transient << 1;
+        QTest::newRow("cut short") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhalf") << qint64(-1)
+                                   << DownloadRetry::Kind::Transient << 1;
+        QTest::newRow("garbled") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5, 7\r\n\r\nhello") << qint64(-1)
+                                 << DownloadRetry::Kind::Transient << 1;
+        QTest::newRow("too large") << okAnswer("far too long") << qint64(3) << DownloadRetry::Kind::Final << 1;
+        QTest::newRow("refused redirect") << status("301 Moved Permanently", "Location: ftp://127.0.0.1/f\r\n")
+                                          << qint64(-1) << DownloadRetry::Kind::Final << 1;
+    }
+
+    void retryKinds()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(qint64, bodyLimit);
+        QFETCH(DownloadRetry::Kind, kind);
+        QFETCH(int, delayUnits);
+        DownloadRetry::setBackoffUnit(std::chrono::milliseconds(10));
+        const auto restore = qScopeGuard([] { DownloadRetry::setBackoffUnit(std::chrono::milliseconds(1000)); });
+        RawServer raw({{answer, true}});
+        NetTransport transport;
+        NetRequest request;
+        request.url = raw.url();
+        request.bodyLimit = bodyLimit;
+        NetReply *reply = transport.get(request);
+        QSignalSpy finished(reply, &NetReply::finished);
+        QVERIFY(finished.wait(5000));
+        QVERIFY(!RequestPolicy::succeeded(reply));
+        QCOMPARE(DownloadRetry::classify(reply), kind);
+        QCOMPARE(DownloadRetry::delayBefore(1, reply), std::chrono::milliseconds(10 * delayUnits));
+        delete reply;
+    }
 };
 
 VIREO_TEST_MAIN(TstNetTransport)
