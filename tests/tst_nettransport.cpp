@@ -528,10 +528,19 @@ private slots:
         delete reply;
     }
 
-    // A reader that takes its bytes slowly gets every one of them, and the transport holds no
-    // more than the reader's buffer and the one piece libcurl hands over at a time.
+    // A reader gets every byte, whether it takes them slowly or as they come, and the
+    // transport holds no more than the reader's buffer and the one piece libcurl hands over at
+    // a time.
+    void readBufferBoundsWhatIsHeld_data()
+    {
+        QTest::addColumn<bool>("onReadyRead");
+        QTest::newRow("slow reader") << false;
+        QTest::newRow("reader taking all on readyRead") << true;
+    }
+
     void readBufferBoundsWhatIsHeld()
     {
+        QFETCH(bool, onReadyRead);
         QByteArray content(8 * 1024 * 1024, Qt::Uninitialized);
         for (int i = 0; i < content.size(); ++i)
             content[i] = char(i * 7 % 251);
@@ -543,12 +552,19 @@ private slots:
         NetReply *reply = transport.get(request);
         QByteArray body;
         qint64 mostHeld = 0;
-        QTimer reader;
-        connect(&reader, &QTimer::timeout, [&] {
-            mostHeld = qMax(mostHeld, reply->bytesAvailable());
-            body += reply->read(100 * 1024);
-        });
-        reader.start(2);
+        QTimer slowReader;
+        if (onReadyRead) {
+            connect(reply, &NetReply::readyRead, [&] {
+                mostHeld = qMax(mostHeld, reply->bytesAvailable());
+                body += reply->readAll();
+            });
+        } else {
+            connect(&slowReader, &QTimer::timeout, [&] {
+                mostHeld = qMax(mostHeld, reply->bytesAvailable());
+                body += reply->read(100 * 1024);
+            });
+            slowReader.start(2);
+        }
         QVERIFY(QTest::qWaitFor([&] { return reply->isFinished() && reply->bytesAvailable() == 0; }, 30000));
         QVERIFY2(reply->error() == Error::None, qPrintable(reply->errorString()));
         QCOMPARE(body.size(), content.size());
@@ -583,47 +599,79 @@ private slots:
         QCOMPARE(qint64(result.body.size()), result.received);
     }
 
-    // abort() ends the reply before it returns, with nothing after; so does deleting it.
+    // abort() ends the reply before it returns, with nothing after, also when a handler of the
+    // reply's own signals calls it.
     void abortEndsTheReplyAtOnce_data()
     {
-        QTest::addColumn<bool>("duringTheBody");
-        QTest::newRow("before the answer") << false;
-        QTest::newRow("during the body") << true;
+        QTest::addColumn<QString>("path");
+        // The signal whose handler aborts; none: the test does, once the reply got that far.
+        QTest::addColumn<QString>("handler");
+        QTest::newRow("before the answer") << "stalled" << QString();
+        QTest::newRow("during the body") << "big" << QString();
+        QTest::newRow("on the head") << "big" << "metaDataChanged";
+        QTest::newRow("on the first bytes") << "big" << "readyRead";
+        QTest::newRow("on progress") << "big" << "downloadProgress";
     }
 
     void abortEndsTheReplyAtOnce()
     {
-        QFETCH(bool, duringTheBody);
+        QFETCH(QString, path);
+        QFETCH(QString, handler);
         server->setResponse("/stalled", Response::stall());
         server->setResponse("/big", Response::body(QByteArray(8 * 1024 * 1024, 'a')));
         NetTransport transport;
         NetRequest request;
-        request.url = fileUrl(duringTheBody ? "big" : "stalled");
+        request.url = fileUrl(path);
         request.readBufferSize = 64 * 1024;
         NetReply *reply = transport.get(request);
-        QStringList signalsSeen;
-        connect(reply, &NetReply::readyRead, [&] { signalsSeen << "readyRead"; });
-        connect(reply, &NetReply::downloadProgress, [&] { signalsSeen << "downloadProgress"; });
-        connect(reply, &NetReply::metaDataChanged, [&] { signalsSeen << "metaDataChanged"; });
-        connect(reply, &NetReply::finished, [&] { signalsSeen << "finished"; });
-        if (duringTheBody)
-            QVERIFY(QTest::qWaitFor([&] { return reply->bytesAvailable() > 0; }, 5000));
-        else
+        QStringList afterAbort;
+        bool aborted = false;
+        const auto abortHere = [&] {
+            aborted = true;
+            reply->abort();
+            QCOMPARE(afterAbort, QStringList{"finished"});
+        };
+        const auto on = [&](const QString &name) {
+            if (aborted)
+                afterAbort << name;
+            else if (name == handler)
+                abortHere();
+        };
+        connect(reply, &NetReply::metaDataChanged, [&] { on("metaDataChanged"); });
+        connect(reply, &NetReply::readyRead, [&] { on("readyRead"); });
+        connect(reply, &NetReply::downloadProgress, [&] { on("downloadProgress"); });
+        connect(reply, &NetReply::finished, [&] { on("finished"); });
+        if (handler.isEmpty()) {
             QVERIFY(QTest::qWaitFor([&] { return !server->requests().isEmpty(); }, 5000));
-        signalsSeen.clear();
-        reply->abort();
-        QCOMPARE(signalsSeen, QStringList{"finished"});
+            if (path == "big")
+                QVERIFY(QTest::qWaitFor([&] { return reply->bytesAvailable() > 0; }, 5000));
+            abortHere();
+        }
+        QVERIFY(QTest::qWaitFor([&] { return aborted; }, 5000));
         QVERIFY(reply->isFinished());
         QCOMPARE(reply->error(), Error::Cancelled);
         QVERIFY(RequestPolicy::wasCancelled(reply));
         QCOMPARE(reply->bytesAvailable(), qint64(0));
         reply->abort();
         QTest::qWait(100);
-        QCOMPARE(signalsSeen, QStringList{"finished"});
+        QCOMPARE(afterAbort, QStringList{"finished"});
         delete reply;
         // The transport goes on with other requests.
         server->setResponse("/small", Response::body("small"));
         QCOMPARE(fetch(transport, fileUrl("small")).body, QByteArray("small"));
+    }
+
+    // The thread that owns a transport may end it from a handler of one of its replies.
+    void transportDeletedByAHandler()
+    {
+        server->setResponse("/small", Response::body("small"));
+        server->setResponse("/big", Response::body(QByteArray(8 * 1024 * 1024, 't')));
+        auto *transport = new NetTransport;
+        QPointer<NetReply> reading = transport->get(NetRequest{fileUrl("big")});
+        NetReply *small = transport->get(NetRequest{fileUrl("small")});
+        connect(small, &NetReply::readyRead, [small] { small->readAll(); });
+        connect(small, &NetReply::finished, [&] { delete transport; });
+        QVERIFY(QTest::qWaitFor([&] { return reading.isNull(); }, 5000));
     }
 
     void deletingARunningReplyIsQuiet_data()
