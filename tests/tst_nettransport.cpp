@@ -13,7 +13,6 @@
 #include "testcertificates.h"
 #include "testprofile.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
@@ -52,7 +51,6 @@ struct Fetched
     QByteArray body;
     Error error = Error::None;
     int status = 0;
-    QByteArray reason;
     QString errorString;
     QStringList lines;
     QUrl url;
@@ -81,7 +79,6 @@ Fetched fetch(NetTransport &transport, const NetRequest &request)
     result.finished = QTest::qWaitFor([&] { return reply->isFinished(); }, 10000);
     result.error = reply->error();
     result.status = reply->status();
-    result.reason = reply->reasonPhrase();
     result.errorString = reply->errorString();
     result.lines = RequestPolicy::failureLines(reply);
     result.url = reply->url();
