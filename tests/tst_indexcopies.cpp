@@ -1,5 +1,6 @@
 #include "appharness.h"
 #include "collectionfixture.h"
+#include "gzip.h"
 #include "httptestserver.h"
 #include "indexdownload.h"
 #include "requestpolicy.h"
@@ -7,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -54,21 +54,9 @@ private:
     bool active = false;
 };
 
-// The body as a server sends it gzip-encoded; empty when gzip cannot be run.
-QByteArray gzipped(const QByteArray &bytes)
-{
-    QProcess gzip;
-    gzip.start(QStringLiteral("gzip"), {QStringLiteral("-n"), QStringLiteral("-c")});
-    gzip.write(bytes);
-    gzip.closeWriteChannel();
-    if (!gzip.waitForFinished() || gzip.exitCode() != 0)
-        return QByteArray();
-    return gzip.readAllStandardOutput();
-}
-
 Response gzipAnswer(const QByteArray &body)
 {
-    Response answer = Response::body(gzipped(body));
+    Response answer = Response::body(Gzip::compressed(body));
     answer.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
     return answer;
 }
