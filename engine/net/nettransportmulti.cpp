@@ -3,6 +3,7 @@
 #include "curlfailure.h"
 #include "netreplytransfer.h"
 #include "proxyauthenticator.h"
+#include "socketprobe.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -170,10 +171,32 @@ void NetTransport::Multi::collectDone()
         Transfer *transfer = nullptr;
         curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
         transfer->reply.onWire = transfer->wireBytes();
+        keepSocketOf(*transfer);
         detach(*transfer);
         transfer->result = result;
         enqueue(transfer->reply);
     }
+}
+
+void NetTransport::Multi::keepSocketOf(const Transfer &transfer)
+{
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    // Known only while the handle is in the multi handle.
+    curl_easy_getinfo(transfer.easy, CURLINFO_ACTIVESOCKET, &socket);
+    if (socket != CURL_SOCKET_BAD && !transfer.isTls())
+        keptPlainSockets.insert(socket);
+}
+
+bool NetTransport::Multi::leftStale(int localPort, int peerPort)
+{
+    for (auto socket = keptPlainSockets.begin(); socket != keptPlainSockets.end(); ++socket) {
+        if (SocketProbe::joins(*socket, localPort, peerPort)) {
+            const bool stale = SocketProbe::hasUnreadBytes(*socket);
+            keptPlainSockets.erase(socket);
+            return stale;
+        }
+    }
+    return false;
 }
 
 void NetTransport::Multi::postDelivery()
@@ -227,6 +250,11 @@ void NetTransport::Multi::emitPending(NetReply &reply)
 
 void NetTransport::Multi::conclude(NetReply &reply, CURLcode result)
 {
+    // Refused before the request went out: libcurl has closed that connection.
+    if (result == CURLE_ABORTED_BY_CALLBACK && reply.transfer->stop == Transfer::Stop::StaleConnection) {
+        start(reply);
+        return;
+    }
     if (followRedirect(reply, result) || retryWithProxyLogin(reply, result))
         return;
     finishWithCurlResult(reply, result);
@@ -239,11 +267,11 @@ bool NetTransport::Multi::followRedirect(NetReply &reply, CURLcode result)
         return false;
     const QUrl target = reply.currentUrl.resolved(QUrl::fromEncoded(transfer.header("Location"), QUrl::TolerantMode));
     if (!isAllowedRedirect(reply.currentUrl, target)) {
-        publishHead(reply);
-        finish(reply, Error::InsecureRedirect, translated("Insecure redirect"));
+        if (publishHead(reply))
+            finish(reply, Error::InsecureRedirect, translated("Insecure redirect"));
     } else if (transfer.redirects == MaximumRedirects) {
-        publishHead(reply);
-        finish(reply, Error::TooManyRedirects, translated("Too many redirects"));
+        if (publishHead(reply))
+            finish(reply, Error::TooManyRedirects, translated("Too many redirects"));
     } else {
         ++transfer.redirects;
         reply.currentUrl = target;
@@ -282,8 +310,8 @@ bool NetTransport::Multi::retryWithProxyLogin(NetReply &reply, CURLcode result)
         transfer.reason = "Proxy Authentication Required";
         transfer.headers.clear();
     }
-    publishHead(reply);
-    finish(reply, Error::Proxy, translated("Proxy authentication required"));
+    if (publishHead(reply))
+        finish(reply, Error::Proxy, translated("Proxy authentication required"));
     return true;
 }
 
@@ -296,6 +324,10 @@ void NetTransport::Multi::finishWithCurlResult(NetReply &reply, CURLcode result)
     }
     if (result == CURLE_WRITE_ERROR && transfer.stop == Transfer::Stop::UnclearLength) {
         finish(reply, Error::Protocol, translated("Differing lengths in Content-Length"));
+        return;
+    }
+    if (result == CURLE_WRITE_ERROR && transfer.stop == Transfer::Stop::HeadTooLong) {
+        finish(reply, Error::Protocol, translated("Header too long"));
         return;
     }
     CurlFailure::Facts facts;
@@ -316,12 +348,15 @@ void NetTransport::Multi::finishWithCurlResult(NetReply &reply, CURLcode result)
     finish(reply, verdict.error, verdict.text, verdict.tlsErrors);
 }
 
-void NetTransport::Multi::publishHead(NetReply &reply)
+bool NetTransport::Multi::publishHead(NetReply &reply)
 {
     const Transfer &transfer = *reply.transfer;
     reply.statusCode = transfer.status;
     reply.reason = transfer.reason;
     reply.headers = transfer.headers;
+    const QPointer<NetReply> guard(&reply);
+    emit reply.metaDataChanged();
+    return guard && reply.transfer;
 }
 
 void NetTransport::Multi::finish(NetReply &reply, NetReply::Error error, const QString &text,
