@@ -1,28 +1,26 @@
 #include "downloadretry.h"
 
-#include "requestpolicy.h"
+#include "netreply.h"
 
 #include <QLocale>
-#include <QNetworkReply>
 
 #include <atomic>
 
 namespace {
 std::atomic<qint64> unitMs{1000};
 
-bool isTransientNetworkError(QNetworkReply::NetworkError error)
+// What a later try may well not meet again: a server or network that is down or overloaded for
+// a moment, a cut or garbled transfer. A refused certificate, proxy or redirect, a body too
+// large and a cancel stay as they are.
+bool isTransientError(NetReply::Error error)
 {
     switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyTimeoutError:
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::ProtocolFailure:
+    case NetReply::Error::ConnectionRefused:
+    case NetReply::Error::HostNotFound:
+    case NetReply::Error::ConnectionClosed:
+    case NetReply::Error::TimedOut:
+    case NetReply::Error::Protocol:
+    case NetReply::Error::Other:
         return true;
     default:
         return false;
@@ -51,15 +49,13 @@ bool DownloadRetry::isTransientStatus(int httpStatus)
     }
 }
 
-DownloadRetry::Kind DownloadRetry::classify(const QNetworkReply *reply)
+DownloadRetry::Kind DownloadRetry::classify(const NetReply *reply)
 {
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const int status = reply->status();
     if (status >= 400)
         return isTransientStatus(status) ? Kind::Transient : Kind::Final;
-    if (RequestPolicy::timedOut(reply))
-        return Kind::Transient;
     // A body cut short of its announced length ends with the connection closed under it.
-    return isTransientNetworkError(reply->error()) ? Kind::Transient : Kind::Final;
+    return isTransientError(reply->error()) ? Kind::Transient : Kind::Final;
 }
 
 std::optional<std::chrono::seconds> DownloadRetry::retryAfter(const QByteArray &value, const QDateTime &now)
@@ -77,7 +73,7 @@ std::optional<std::chrono::seconds> DownloadRetry::retryAfter(const QByteArray &
     return std::chrono::seconds(qMax<qint64>(0, now.secsTo(*date)));
 }
 
-std::chrono::milliseconds DownloadRetry::delayBefore(int retry, const QNetworkReply *reply)
+std::chrono::milliseconds DownloadRetry::delayBefore(int retry, const NetReply *reply)
 {
     const std::chrono::milliseconds unit = backoffUnit();
     if (reply) {

@@ -1,6 +1,5 @@
 #include "proxyauthenticator.h"
 
-#include <QAuthenticator>
 #include <QCoreApplication>
 #include <QHash>
 #include <QMetaObject>
@@ -24,6 +23,11 @@ SessionState &session()
     return state;
 }
 
+bool same(const RequestPolicy::ProxyLogin &one, const RequestPolicy::ProxyLogin &other)
+{
+    return one.user == other.user && one.password == other.password;
+}
+
 } // namespace
 
 void ProxyAuthenticator::setProvider(RequestPolicy::ProxyCredentialsProvider provider)
@@ -38,28 +42,23 @@ QString ProxyAuthenticator::nameOf(const QNetworkProxy &proxy)
     return proxy.hostName() + QLatin1Char(':') + QString::number(proxy.port());
 }
 
-void ProxyAuthenticator::authenticate(const QNetworkProxy &proxy, QAuthenticator *authenticator)
+std::optional<RequestPolicy::ProxyLogin> ProxyAuthenticator::credentialsFor(
+    const QString &name, const std::optional<RequestPolicy::ProxyLogin> &refused)
 {
-    const QString name = nameOf(proxy);
-    std::optional<RequestPolicy::ProxyLogin> credentials;
     {
         QMutexLocker lock(&session().mutex);
         const auto known = session().known.constFind(name);
-        // A manager that has not tried anything yet gets what the session knows; one that
-        // already tried those credentials was refused with them, so the user is asked again.
-        if (known != session().known.constEnd() && authenticator->user() != known->user)
-            credentials = *known;
+        // What the session knows, unless the proxy has just refused exactly that: then the
+        // user is asked again.
+        if (known != session().known.constEnd() && !(refused && same(*refused, *known)))
+            return *known;
     }
-    if (!credentials)
-        credentials = ask(name);
-    if (!credentials)
-        return;
-    {
+    const std::optional<RequestPolicy::ProxyLogin> answer = ask(name);
+    if (answer) {
         QMutexLocker lock(&session().mutex);
-        session().known.insert(name, *credentials);
+        session().known.insert(name, *answer);
     }
-    authenticator->setUser(credentials->user);
-    authenticator->setPassword(credentials->password);
+    return answer;
 }
 
 std::optional<RequestPolicy::ProxyLogin> ProxyAuthenticator::ask(const QString &proxy)
@@ -74,7 +73,7 @@ std::optional<RequestPolicy::ProxyLogin> ProxyAuthenticator::ask(const QString &
         return std::nullopt;
     if (QThread::currentThread() == application->thread())
         return provider(proxy);
-    // A worker's manager waits for the answer: the provider may show a dialog, which only the
+    // A worker's transport waits for the answer: the provider may show a dialog, which only the
     // application's thread can.
     std::optional<RequestPolicy::ProxyLogin> answer;
     QMetaObject::invokeMethod(

@@ -1,28 +1,33 @@
 #include "requestpolicy.h"
 
-#include "directhttpmanager.h"
+#include "netreply.h"
 #include "proxyauthenticator.h"
 #include "proxyfactory.h"
-#include "transferwatchdog.h"
 
-#include <QAuthenticator>
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
-#include <QNetworkReply>
-#include <QSslError>
+#include <QUrl>
 
+#include <atomic>
 #include <mutex>
 
 namespace {
-std::chrono::milliseconds currentTimeout{30000};
-const int MaximumRedirects = 10;
+std::atomic<qint64> timeoutMs{30000};
 
-// Kept on the reply by the manager's sslErrors handler: the host that failed the check and what
-// was wrong with its certificate.
-const char TlsHostProperty[] = "vireoTlsHost";
-const char TlsErrorsProperty[] = "vireoTlsErrors";
+struct Authorities
+{
+    QMutex mutex;
+    QByteArray pem;
+};
+
+Authorities &authorities()
+{
+    static Authorities state;
+    return state;
+}
 
 // The failure texts are the steps' reports; their translation context stays theirs.
 QString translated(const char *text)
@@ -37,122 +42,62 @@ void useSystemProxies()
     std::call_once(once, [] { QNetworkProxyFactory::setApplicationProxyFactory(new ProxyFactory); });
 }
 
-void keepTlsErrors(QNetworkReply *reply, const QList<QSslError> &errors)
-{
-    QStringList texts;
-    for (const QSslError &error : errors)
-        texts << error.errorString();
-    reply->setProperty(TlsHostProperty, reply->url().host());
-    reply->setProperty(TlsErrorsProperty, texts);
-}
-
-QNetworkProxy proxyUsedFor(const QNetworkReply *reply)
-{
-    const QList<QNetworkProxy> proxies = RequestPolicy::proxiesFor(reply->manager(), reply->url());
-    return proxies.isEmpty() ? QNetworkProxy() : proxies.first();
-}
-
-// With an HTTP proxy the program connects to the proxy only, so a connection that fails before
-// any HTTP answer failed at the proxy; Qt reports most of these with the codes of a direct
-// connection (a tunnel the proxy refused as an unknown network error).
-bool failedAtProxy(const QNetworkReply *reply)
-{
-    const QNetworkReply::NetworkError error = reply->error();
-    if (error >= QNetworkReply::ProxyConnectionRefusedError && error <= QNetworkReply::UnknownProxyError)
-        return true;
-    const bool beforeAnswer = error == QNetworkReply::ConnectionRefusedError
-        || error == QNetworkReply::HostNotFoundError || error == QNetworkReply::UnknownNetworkError;
-    return beforeAnswer && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()
-        && proxyUsedFor(reply).type() != QNetworkProxy::NoProxy;
-}
-
-QString timeoutLine(const QNetworkReply *reply)
+QString timeoutLine(const NetReply *reply)
 {
     return translated("Error: No data arrived from <%1> for %2 seconds.")
         .arg(reply->url().toDisplayString())
         .arg(RequestPolicy::transferTimeout().count() / 1000.0);
 }
 
-QString tlsLine(const QNetworkReply *reply)
+QString tlsLine(const NetReply *reply)
 {
-    const QStringList errors = reply->property(TlsErrorsProperty).toStringList();
-    const QString host = errors.isEmpty() ? reply->url().host() : reply->property(TlsHostProperty).toString();
+    const QStringList errors = reply->tlsErrors();
+    const QString host = errors.isEmpty() ? reply->url().host() : reply->tlsHost();
     // A handshake can fail without a certificate verdict (no common protocol, for one); then
-    // the network layer's own text is all there is.
+    // the transport's own text is all there is.
     const QString reason = errors.isEmpty() ? reply->errorString() : errors.join(QStringLiteral("; "));
     return translated("Error: The connection to %1 is not secure: %2.").arg(host, reason);
 }
 
-QString proxyLine(const QNetworkReply *reply)
+QString proxyLine(const NetReply *reply)
 {
-    const QNetworkProxy proxy = proxyUsedFor(reply);
-    // Qt's text for a proxy whose name does not resolve names the server instead.
-    const QString reason = reply->error() == QNetworkReply::HostNotFoundError
-        ? translated("Host %1 not found").arg(proxy.hostName())
-        : reply->errorString();
-    return translated("Error: The proxy <%1> could not be used: %2.").arg(ProxyAuthenticator::nameOf(proxy), reason);
-}
-
-
-QNetworkAccessManager *setUp(QNetworkAccessManager *manager)
-{
-    useSystemProxies();
-    // Direct connections: both handlers must have done their work before the signal returns,
-    // the credentials to be used at all and the errors to be there when the reply finishes.
-    QObject::connect(manager, &QNetworkAccessManager::sslErrors, manager, &keepTlsErrors, Qt::DirectConnection);
-    QObject::connect(manager, &QNetworkAccessManager::proxyAuthenticationRequired, manager,
-                     &ProxyAuthenticator::authenticate, Qt::DirectConnection);
-    return manager;
+    return translated("Error: The proxy <%1> could not be used: %2.").arg(reply->proxyName(), reply->errorString());
 }
 } // namespace
 
-QNetworkAccessManager *RequestPolicy::makeManager(QObject *parent)
+QNetworkProxy RequestPolicy::proxyFor(const QUrl &url)
 {
-    return setUp(new QNetworkAccessManager(parent));
-}
-
-QNetworkAccessManager *RequestPolicy::makeTransferManager(QObject *parent)
-{
-    return setUp(new DirectHttpManager(parent));
-}
-
-QList<QNetworkProxy> RequestPolicy::proxiesFor(const QNetworkAccessManager *manager, const QUrl &url)
-{
-    if (manager && manager->proxy().type() != QNetworkProxy::DefaultProxy)
-        return {manager->proxy()};
-    return QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url));
-}
-
-QNetworkRequest RequestPolicy::prepare(const QUrl &url)
-{
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(MaximumRedirects);
-    return request;
-}
-
-void RequestPolicy::watch(QNetworkReply *reply)
-{
-    new TransferWatchdog(reply, currentTimeout);
+    useSystemProxies();
+    // Qt's query leaves the local host alone before it asks the factory.
+    const QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url));
+    return proxies.isEmpty() ? QNetworkProxy(QNetworkProxy::NoProxy) : proxies.first();
 }
 
 std::chrono::milliseconds RequestPolicy::transferTimeout()
 {
-    return currentTimeout;
+    return std::chrono::milliseconds(timeoutMs.load());
 }
 
 void RequestPolicy::setTransferTimeout(std::chrono::milliseconds timeout)
 {
-    currentTimeout = timeout;
+    timeoutMs = timeout.count();
 }
 
-bool RequestPolicy::succeeded(const QNetworkReply *reply)
+void RequestPolicy::setCaCertificates(const QByteArray &pem)
 {
-    if (reply->error() != QNetworkReply::NoError)
-        return false;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    return status >= 200 && status < 300;
+    QMutexLocker lock(&authorities().mutex);
+    authorities().pem = pem;
+}
+
+QByteArray RequestPolicy::caCertificates()
+{
+    QMutexLocker lock(&authorities().mutex);
+    return authorities().pem;
+}
+
+bool RequestPolicy::succeeded(const NetReply *reply)
+{
+    return reply->error() == NetReply::Error::None && reply->status() >= 200 && reply->status() < 300;
 }
 
 std::optional<qint64> RequestPolicy::announcedLength(const QByteArray &contentLength)
@@ -168,30 +113,27 @@ std::optional<qint64> RequestPolicy::announcedLength(const QByteArray &contentLe
     return length;
 }
 
-bool RequestPolicy::timedOut(const QNetworkReply *reply)
+bool RequestPolicy::timedOut(const NetReply *reply)
 {
-    return reply->property(TransferWatchdog::TimedOutProperty).toBool();
+    return reply->error() == NetReply::Error::TimedOut;
 }
 
-bool RequestPolicy::wasCancelled(const QNetworkReply *reply)
+bool RequestPolicy::wasCancelled(const NetReply *reply)
 {
-    return reply->error() == QNetworkReply::OperationCanceledError && !timedOut(reply);
+    return reply->error() == NetReply::Error::Cancelled;
 }
 
-QString RequestPolicy::statusText(const QNetworkReply *reply)
+QString RequestPolicy::statusText(const NetReply *reply)
 {
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString reason =
-        QString::fromUtf8(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
-    return QString::number(status) + QStringLiteral(" - ") + reason;
+    return QString::number(reply->status()) + QStringLiteral(" - ") + QString::fromUtf8(reply->reasonPhrase());
 }
 
-QString RequestPolicy::failureText(const QNetworkReply *reply)
+QString RequestPolicy::failureText(const NetReply *reply)
 {
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const int status = reply->status();
     // An error status is its own reason; without any answer the line stays "0 - ", the lines
     // before it saying what is known.
-    if (status == 0 || status >= 400 || reply->error() == QNetworkReply::NoError)
+    if (status == 0 || status >= 400 || reply->error() == NetReply::Error::None)
         return statusText(reply);
     const QString reason = timedOut(reply)
         ? translated("No data arrived for %1 seconds").arg(transferTimeout().count() / 1000.0)
@@ -199,14 +141,14 @@ QString RequestPolicy::failureText(const QNetworkReply *reply)
     return statusText(reply) + QStringLiteral(": ") + reason;
 }
 
-QStringList RequestPolicy::failureLines(const QNetworkReply *reply)
+QStringList RequestPolicy::failureLines(const NetReply *reply)
 {
     QStringList lines;
     if (timedOut(reply))
         lines << timeoutLine(reply);
-    if (reply->error() == QNetworkReply::SslHandshakeFailedError)
+    if (reply->error() == NetReply::Error::Tls)
         lines << tlsLine(reply);
-    if (failedAtProxy(reply))
+    if (reply->error() == NetReply::Error::Proxy)
         lines << proxyLine(reply);
     lines << translated("Error : %1.").arg(failureText(reply));
     return lines;
