@@ -2,6 +2,7 @@
 
 #include "indexfile.h"
 #include "megabytes.h"
+#include "netreply.h"
 #include "packageadditionalinfo.h"
 #include "packagecode.h"
 #include "requestpolicy.h"
