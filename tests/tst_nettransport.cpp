@@ -1,30 +1,645 @@
+// The transport against the in-process server and small raw servers of the test's own: what a
+// reader sees of an answer, however the server frames or breaks it; redirects, the transfer
+// timeout, body bounds and back-pressure; connections kept, shared and limited; encodings and
+// resumes; proxies and their credentials; TLS verdicts. Handlers that abort, delete and start
+// replies from inside the signals must find the transport in order.
+
 #include "httptestserver.h"
 #include "netreply.h"
 #include "nettransport.h"
+#include "nginxserver.h"
 #include "requestpolicy.h"
+#include "testcertificates.h"
 #include "testprofile.h"
 
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QtTest>
+
+#include <curl/curl.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+using Response = HttpTestServer::Response;
+using Error = NetReply::Error;
+
+Q_DECLARE_METATYPE(NetReply::Error)
+
+namespace {
+
+struct Fetched
+{
+    QByteArray body;
+    Error error = Error::None;
+    int status = 0;
+    QByteArray reason;
+    QString errorString;
+    QStringList lines;
+    QUrl url;
+    qint64 received = 0;
+    qint64 wire = 0;
+    bool encoded = false;
+    QStringList signalOrder;
+    bool finished = false;
+};
+
+// Reads a reply as the downloads do: everything on readyRead, the rest at finished.
+Fetched fetch(NetTransport &transport, const NetRequest &request)
+{
+    Fetched result;
+    NetReply *reply = transport.get(request);
+    QObject::connect(reply, &NetReply::metaDataChanged, [&] { result.signalOrder << "metaDataChanged"; });
+    QObject::connect(reply, &NetReply::readyRead, [&] {
+        if (result.signalOrder.isEmpty() || result.signalOrder.last() != "readyRead")
+            result.signalOrder << "readyRead";
+        result.body += reply->readAll();
+    });
+    QObject::connect(reply, &NetReply::finished, [&] {
+        result.signalOrder << "finished";
+        result.body += reply->readAll();
+    });
+    result.finished = QTest::qWaitFor([&] { return reply->isFinished(); }, 10000);
+    result.error = reply->error();
+    result.status = reply->status();
+    result.reason = reply->reasonPhrase();
+    result.errorString = reply->errorString();
+    result.lines = RequestPolicy::failureLines(reply);
+    result.url = reply->url();
+    result.received = reply->bytesReceived();
+    result.wire = reply->wireBytes();
+    result.encoded = reply->isEncoded();
+    delete reply;
+    return result;
+}
+
+Fetched fetch(NetTransport &transport, const QUrl &url)
+{
+    NetRequest request;
+    request.url = url;
+    return fetch(transport, request);
+}
+
+// A server that answers each request it gets, on whatever connection, with what its script
+// gives for it, byte for byte, so that framings and faults the in-process server never sends
+// can be tried. It also stands in for a proxy: it answers any request line alike.
+class RawServer : public QObject
+{
+public:
+    struct Answer
+    {
+        QByteArray bytes;
+        bool closeAfter = false;
+        // Sent on the same connection this long after the answer, as a faulty server may.
+        QByteArray later = {};
+        int laterMs = 0;
+        // The answer waits this long, so that parallel requests overlap.
+        int delayMs = 0;
+    };
+    // The answer to request number `index` (from 0), whose head is `head`.
+    using Script = std::function<Answer(const QByteArray &head, int index)>;
+
+    explicit RawServer(Script script) : script(std::move(script))
+    {
+        listener.listen(QHostAddress::LocalHost);
+        connect(&listener, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = listener.nextPendingConnection()) {
+                ++connections;
+                mostAtOnce = qMax(mostAtOnce, ++open);
+                connect(socket, &QIODevice::readyRead, socket, [this, socket] { serve(socket); });
+                connect(socket, &QAbstractSocket::disconnected, this, [this, socket] {
+                    --open;
+                    socket->deleteLater();
+                });
+            }
+        });
+    }
+
+    explicit RawServer(const QList<Answer> &answers)
+        : RawServer([answers](const QByteArray &, int index) { return answers.value(index); })
+    {
+    }
+
+    quint16 port() const { return listener.serverPort(); }
+    QUrl url(const QString &path = "/f") const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path));
+    }
+
+    // Sends at once, past the event loop, on the connection that was answered last.
+    void sendNow(const QByteArray &bytes)
+    {
+        lastAnswered->write(bytes);
+        lastAnswered->flush();
+    }
+
+    QList<QByteArray> heads;
+    int connections = 0;
+    int mostAtOnce = 0;
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        QByteArray &pending = requests[socket];
+        pending += socket->readAll();
+        while (pending.contains("\r\n\r\n")) {
+            const int end = pending.indexOf("\r\n\r\n") + 4;
+            heads << pending.left(end);
+            pending = pending.mid(end);
+            const Answer answer = script(heads.last(), heads.size() - 1);
+            if (answer.delayMs > 0)
+                QTimer::singleShot(answer.delayMs, socket, [this, socket, answer] { send(socket, answer); });
+            else if (!send(socket, answer))
+                return;
+        }
+    }
+
+    bool send(QTcpSocket *socket, const Answer &answer)
+    {
+        socket->write(answer.bytes);
+        lastAnswered = socket;
+        if (!answer.later.isEmpty())
+            QTimer::singleShot(answer.laterMs, socket, [socket, later = answer.later] { socket->write(later); });
+        if (answer.closeAfter || answer.bytes.isEmpty()) {
+            socket->disconnectFromHost();
+            return false;
+        }
+        return true;
+    }
+
+    Script script;
+    QTcpServer listener;
+    QHash<QTcpSocket *, QByteArray> requests;
+    QPointer<QTcpSocket> lastAnswered;
+    int open = 0;
+};
+
+QByteArray okAnswer(const QByteArray &body)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+quint32 crc32(const QByteArray &data)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : data) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray littleEndian(quint32 value)
+{
+    QByteArray bytes;
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes += char((value >> shift) & 0xff);
+    return bytes;
+}
+
+// gzip's framing around the deflate stream inside qCompress's zlib one (after its own 4-byte
+// length and zlib's 2-byte head, before the 4-byte checksum).
+QByteArray gzip(const QByteArray &data)
+{
+    const QByteArray zlib = qCompress(data, 9);
+    const QByteArray deflate = zlib.mid(6, zlib.size() - 10);
+    return QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10) + deflate + littleEndian(crc32(data))
+        + littleEndian(quint32(data.size()));
+}
+
+QByteArray headerOf(const QByteArray &head, const QByteArray &name)
+{
+    for (const QByteArray &line : head.split('\n')) {
+        const int colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(colon + 1).trimmed();
+    }
+    return {};
+}
+
+const QByteArray ProxyVariables[] = {"http_proxy", "https_proxy", "no_proxy", "NO_PROXY"};
+
+} // namespace
 
 class TstNetTransport : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<HttpTestServer> server;
+
+    QUrl fileUrl(const QString &name) const { return QUrl(server->baseUrl() + name); }
+
 private slots:
-    void plainAnswer()
+    void init()
     {
-        HttpTestServer server;
-        QVERIFY(server.start());
-        server.setResponse("/f", HttpTestServer::Response::body("hello"));
+        server = std::make_unique<HttpTestServer>();
+        QVERIFY(server->start());
+    }
+
+    void cleanup()
+    {
+        server.reset();
+        RequestPolicy::setTransferTimeout(std::chrono::milliseconds(30000));
+        RequestPolicy::setProxyCredentialsProvider({});
+        RequestPolicy::setCaCertificates({});
+        for (const QByteArray &variable : ProxyVariables)
+            qunsetenv(variable.constData());
+    }
+
+    // What the reader sees of every framing and fault: the signals in order, the status, the
+    // kind of failure and its words, and the body.
+    void answersAsTheReaderSeesThem_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("closeAfter");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<Error>("error");
+        QTest::addColumn<QByteArray>("body");
+        // Not compared when empty.
+        QTest::addColumn<QString>("lastLine");
+
+        QTest::newRow("length") << okAnswer("hello") << false << 200 << Error::None << QByteArray("hello")
+                                << "Error : 200 - OK.";
+        QTest::newRow("chunked, with an extension and a trailer")
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5;x=y\r\nhello\r\n"
+                          "6\r\n world\r\n0\r\nX-Trailer: 1\r\n\r\n")
+            << false << 200 << Error::None << QByteArray("hello world") << QString();
+        QTest::newRow("interim answer first")
+            << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok") << false
+            << 200 << Error::None << QByteArray("ok") << QString();
+        QTest::newRow("until the connection closes")
+            << QByteArray("HTTP/1.0 200 OK\r\n\r\nall of it") << true << 200 << Error::None
+            << QByteArray("all of it") << QString();
+        QTest::newRow("no content") << QByteArray("HTTP/1.1 204 No Content\r\n\r\n") << false << 204 << Error::None
+                                    << QByteArray() << QString();
+        QTest::newRow("not found, with a page")
+            << QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\ngone") << false << 404 << Error::None
+            << QByteArray("gone") << "Error : 404 - Not Found.";
+        QTest::newRow("redirect without a location")
+            << QByteArray("HTTP/1.1 302 Found\r\nContent-Length: 5\r\n\r\nstays") << false << 302 << Error::None
+            << QByteArray("stays") << "Error : 302 - Found.";
+        // HTTP allows a header to be repeated with the same value, also as one list.
+        QTest::newRow("same length twice")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 6\r\nContent-Length: 6\r\n\r\nsix ok") << false << 200
+            << Error::None << QByteArray("six ok") << QString();
+        QTest::newRow("same length as a list")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 6, 6\r\n\r\nsix ok") << false << 200 << Error::None
+            << QByteArray("six ok") << QString();
+        // Which of the lengths the server meant cannot be known: waiting for the longer one
+        // stalls a kept connection, taking the shorter one may cut the body.
+        QTest::newRow("differing lengths")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 7\r\n\r\nhello") << false << 0
+            << Error::Protocol << QByteArray() << "Error : 0 - .";
+        QTest::newRow("differing lengths as a list")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5, 7\r\n\r\nhello") << false << 0 << Error::Protocol
+            << QByteArray() << QString();
+        // A chunked body ends with the empty line after the last chunk; without it the answer
+        // is cut, though every byte of the body came.
+        QTest::newRow("chunked, closed right after the last chunk")
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n") << true << 200
+            << Error::ConnectionClosed << QByteArray("hello") << QString();
+        QByteArray endlessTrailer = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n";
+        while (endlessTrailer.size() < 1024 * 1024)
+            endlessTrailer += "X-Trailer: more\r\n";
+        QTest::newRow("chunked, endless trailer") << endlessTrailer << false << 200 << Error::Protocol
+                                                  << QByteArray("ok") << QString();
+        QTest::newRow("cut short") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhalf") << true << 200
+                                   << Error::ConnectionClosed << QByteArray("half")
+                                   << "Error : 200 - OK: Connection closed after 4 of 10 bytes.";
+        QTest::newRow("chunked, cut short")
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhel") << true << 200
+            << Error::ConnectionClosed << QByteArray("hel") << QString();
+        QTest::newRow("closed without an answer") << QByteArray() << true << 0 << Error::ConnectionClosed
+                                                  << QByteArray() << "Error : 0 - .";
+        QTest::newRow("no status line") << QByteArray("garbage\r\n\r\n") << false << 0 << Error::Protocol
+                                        << QByteArray() << QString();
+        QTest::newRow("bad chunk size")
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n") << false << 200
+            << Error::Protocol << QByteArray() << QString();
+        QTest::newRow("endless header line") << "HTTP/1.1 200 OK\r\nX: " + QByteArray(1024 * 1024, 'x') << false
+                                             << 0 << Error::Protocol << QByteArray() << QString();
+        QByteArray endlessHead = "HTTP/1.1 200 OK\r\n";
+        while (endlessHead.size() < 1024 * 1024)
+            endlessHead += "X-Header: more\r\n";
+        QTest::newRow("endless head") << endlessHead << false << 0 << Error::Protocol << QByteArray() << QString();
+        QTest::newRow("corrupt gzip")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 12\r\n\r\nnot gzip ok!")
+            << false << 200 << Error::Protocol << QByteArray() << QString();
+    }
+
+    void answersAsTheReaderSeesThem()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, closeAfter);
+        QFETCH(int, status);
+        QFETCH(Error, error);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, lastLine);
+        RawServer raw({{answer, closeAfter}});
         NetTransport transport;
-        NetReply *reply = transport.get({QUrl(server.baseUrl() + "f")});
+        const Fetched result = fetch(transport, raw.url());
+        QVERIFY(result.finished);
+        QVERIFY2(result.error == error, qPrintable(result.errorString));
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.body, body);
+        QCOMPARE(result.received, qint64(body.size()));
+        QCOMPARE(result.errorString.isEmpty(), error == Error::None);
+        if (!lastLine.isEmpty())
+            QCOMPARE(result.lines.last(), lastLine);
+        // The head of the final answer once, before any body; finished once, last.
+        QCOMPARE(result.signalOrder.count("metaDataChanged"), status != 0 ? 1 : 0);
+        QVERIFY(result.signalOrder.indexOf("metaDataChanged") <= 0);
+        QCOMPARE(result.signalOrder.count("finished"), 1);
+        QCOMPARE(result.signalOrder.last(), QStringLiteral("finished"));
+    }
+
+    // The reader sees only where redirects lead; those that would leave TLS or HTTP, and chains
+    // that do not end, end the reply with the redirect's own status.
+    void redirects_data()
+    {
+        QTest::addColumn<int>("hops");
+        QTest::addColumn<QString>("lastLocation");
+        QTest::addColumn<Error>("error");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("lastLine");
+        QTest::newRow("one hop") << 1 << QString() << Error::None << 200 << "Error : 200 - OK.";
+        QTest::newRow("ten hops") << 10 << QString() << Error::None << 200 << QString();
+        QTest::newRow("eleven hops") << 11 << QString() << Error::TooManyRedirects << 301
+                                     << "Error : 301 - Moved Permanently: Too many redirects.";
+        QTest::newRow("relative location") << 1 << "end" << Error::None << 200 << QString();
+        QTest::newRow("to another scheme") << 1 << "ftp://127.0.0.1/end" << Error::InsecureRedirect << 301
+                                           << "Error : 301 - Moved Permanently: Insecure redirect.";
+    }
+
+    void redirects()
+    {
+        QFETCH(int, hops);
+        QFETCH(QString, lastLocation);
+        QFETCH(Error, error);
+        QFETCH(int, status);
+        QFETCH(QString, lastLine);
+        for (int hop = 0; hop < hops; ++hop) {
+            const bool last = hop == hops - 1;
+            const QString next = last ? (lastLocation.isEmpty() ? server->baseUrl() + "end" : lastLocation)
+                                      : server->baseUrl() + "hop" + QString::number(hop + 1);
+            server->setResponse("/hop" + QString::number(hop), Response::redirect(next));
+        }
+        server->setResponse("/end", Response::body("arrived"));
+        NetTransport transport;
+        const Fetched result = fetch(transport, fileUrl("hop0"));
+        QVERIFY(result.finished);
+        QVERIFY2(result.error == error, qPrintable(result.errorString));
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.signalOrder.count("metaDataChanged"), 1);
+        if (!lastLine.isEmpty())
+            QCOMPARE(result.lines.last(), lastLine);
+        if (error == Error::None) {
+            QCOMPARE(result.body, QByteArray("arrived"));
+            QCOMPARE(result.url, fileUrl("end"));
+        } else {
+            QVERIFY(result.body.isEmpty());
+        }
+    }
+
+    // No bytes for the transfer timeout, before the answer or inside its body, end the reply;
+    // a reader that holds the body back is not the server's silence.
+    void silenceTimesOut_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("lastLine");
+        QTest::newRow("before the answer") << QByteArray() << "Error : 0 - .";
+        QTest::newRow("inside the body") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhalf")
+                                         << "Error : 200 - OK: No data arrived for 0.3 seconds.";
+    }
+
+    void silenceTimesOut()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, lastLine);
+        RequestPolicy::setTransferTimeout(std::chrono::milliseconds(300));
+        server->setResponse("/stalled", Response::stall());
+        RawServer raw({{answer}});
+        const QUrl url = answer.isEmpty() ? fileUrl("stalled") : raw.url();
+        NetTransport transport;
+        const Fetched result = fetch(transport, url);
+        QVERIFY(result.finished);
+        QVERIFY2(result.error == Error::TimedOut, qPrintable(result.errorString));
+        QCOMPARE(result.errorString, QStringLiteral("Operation timed out"));
+        QCOMPARE(result.lines.first(),
+                 QStringLiteral("Error: No data arrived from <%1> for 0.3 seconds.").arg(url.toDisplayString()));
+        QCOMPARE(result.lines.last(), lastLine);
+    }
+
+    void readerHoldingTheBodyBackDoesNotTimeOut()
+    {
+        const QByteArray content(2 * 1024 * 1024, 'h');
+        server->setResponse("/big", Response::body(content));
+        RequestPolicy::setTransferTimeout(std::chrono::milliseconds(300));
+        NetTransport transport;
+        NetRequest request;
+        request.url = fileUrl("big");
+        request.readBufferSize = 64 * 1024;
+        NetReply *reply = transport.get(request);
+        QVERIFY(QTest::qWaitFor([&] { return reply->bytesAvailable() >= request.readBufferSize; }, 5000));
+        QTest::qWait(1000);
+        QVERIFY(reply->isRunning());
         QByteArray body;
-        connect(reply, &NetReply::readyRead, [&] { body += reply->readAll(); });
-        QSignalSpy finished(reply, &NetReply::finished);
-        QVERIFY(finished.wait(5000));
-        QCOMPARE(int(reply->error()), 0);
-        QCOMPARE(reply->status(), 200);
-        QCOMPARE(body, QByteArray("hello"));
+        QVERIFY(QTest::qWaitFor([&] {
+            body += reply->readAll();
+            return reply->isFinished() && reply->bytesAvailable() == 0;
+        }, 10000));
+        QVERIFY2(reply->error() == Error::None, qPrintable(reply->errorString()));
+        QVERIFY(body == content);
+        delete reply;
+    }
+
+    // A reader that takes its bytes slowly gets every one of them, and the transport holds no
+    // more than the reader's buffer and the one piece libcurl hands over at a time.
+    void readBufferBoundsWhatIsHeld()
+    {
+        QByteArray content(8 * 1024 * 1024, Qt::Uninitialized);
+        for (int i = 0; i < content.size(); ++i)
+            content[i] = char(i * 7 % 251);
+        server->setResponse("/big", Response::body(content));
+        NetTransport transport;
+        NetRequest request;
+        request.url = fileUrl("big");
+        request.readBufferSize = 256 * 1024;
+        NetReply *reply = transport.get(request);
+        QByteArray body;
+        qint64 mostHeld = 0;
+        QTimer reader;
+        connect(&reader, &QTimer::timeout, [&] {
+            mostHeld = qMax(mostHeld, reply->bytesAvailable());
+            body += reply->read(100 * 1024);
+        });
+        reader.start(2);
+        QVERIFY(QTest::qWaitFor([&] { return reply->isFinished() && reply->bytesAvailable() == 0; }, 30000));
+        QVERIFY2(reply->error() == Error::None, qPrintable(reply->errorString()));
+        QCOMPARE(body.size(), content.size());
+        QVERIFY(body == content);
+        QVERIFY2(mostHeld <= request.readBufferSize + CURL_MAX_WRITE_SIZE, qPrintable(QString::number(mostHeld)));
+        QCOMPARE(reply->bytesReceived(), qint64(content.size()));
+        delete reply;
+    }
+
+    void bodyLimit_data()
+    {
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<Error>("error");
+        QTest::newRow("exactly the body") << qint64(300000) << Error::None;
+        QTest::newRow("a byte short") << qint64(299999) << Error::TooLarge;
+        QTest::newRow("far short") << qint64(1000) << Error::TooLarge;
+    }
+
+    void bodyLimit()
+    {
+        QFETCH(qint64, limit);
+        QFETCH(Error, error);
+        server->setResponse("/body", Response::body(QByteArray(300000, 'b')));
+        NetTransport transport;
+        NetRequest request;
+        request.url = fileUrl("body");
+        request.bodyLimit = limit;
+        const Fetched result = fetch(transport, request);
+        QVERIFY(result.finished);
+        QVERIFY2(result.error == error, qPrintable(result.errorString));
+        QVERIFY(result.received <= limit);
+        QCOMPARE(qint64(result.body.size()), result.received);
+    }
+
+    // abort() ends the reply before it returns, with nothing after; so does deleting it.
+    void abortEndsTheReplyAtOnce_data()
+    {
+        QTest::addColumn<bool>("duringTheBody");
+        QTest::newRow("before the answer") << false;
+        QTest::newRow("during the body") << true;
+    }
+
+    void abortEndsTheReplyAtOnce()
+    {
+        QFETCH(bool, duringTheBody);
+        server->setResponse("/stalled", Response::stall());
+        server->setResponse("/big", Response::body(QByteArray(8 * 1024 * 1024, 'a')));
+        NetTransport transport;
+        NetRequest request;
+        request.url = fileUrl(duringTheBody ? "big" : "stalled");
+        request.readBufferSize = 64 * 1024;
+        NetReply *reply = transport.get(request);
+        QStringList signalsSeen;
+        connect(reply, &NetReply::readyRead, [&] { signalsSeen << "readyRead"; });
+        connect(reply, &NetReply::downloadProgress, [&] { signalsSeen << "downloadProgress"; });
+        connect(reply, &NetReply::metaDataChanged, [&] { signalsSeen << "metaDataChanged"; });
+        connect(reply, &NetReply::finished, [&] { signalsSeen << "finished"; });
+        if (duringTheBody)
+            QVERIFY(QTest::qWaitFor([&] { return reply->bytesAvailable() > 0; }, 5000));
+        else
+            QVERIFY(QTest::qWaitFor([&] { return !server->requests().isEmpty(); }, 5000));
+        signalsSeen.clear();
+        reply->abort();
+        QCOMPARE(signalsSeen, QStringList{"finished"});
+        QVERIFY(reply->isFinished());
+        QCOMPARE(reply->error(), Error::Cancelled);
+        QVERIFY(RequestPolicy::wasCancelled(reply));
+        QCOMPARE(reply->bytesAvailable(), qint64(0));
+        reply->abort();
+        QTest::qWait(100);
+        QCOMPARE(signalsSeen, QStringList{"finished"});
+        delete reply;
+        // The transport goes on with other requests.
+        server->setResponse("/small", Response::body("small"));
+        QCOMPARE(fetch(transport, fileUrl("small")).body, QByteArray("small"));
+    }
+
+    void deletingARunningReplyIsQuiet_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<qint64>("readBufferSize");
+        QTest::newRow("waiting for the answer") << "stalled" << qint64(1024 * 1024);
+        QTest::newRow("reading the body") << "big" << qint64(1024 * 1024);
+        QTest::newRow("held back by its reader") << "big" << qint64(16 * 1024);
+    }
+
+    void deletingARunningReplyIsQuiet()
+    {
+        QFETCH(QString, path);
+        QFETCH(qint64, readBufferSize);
+        server->setResponse("/stalled", Response::stall());
+        server->setResponse("/big", Response::body(QByteArray(32 * 1024 * 1024, 'd')));
+        NetTransport transport;
+        NetRequest request;
+        request.url = fileUrl(path);
+        request.readBufferSize = readBufferSize;
+        NetReply *reply = transport.get(request);
+        QVERIFY(QTest::qWaitFor([&] { return !server->requests().isEmpty() && (path == "stalled" || reply->bytesAvailable() > 0); }, 5000));
+        delete reply;
+        QTest::qWait(50);
+        server->setResponse("/small", Response::body("small"));
+        QCOMPARE(fetch(transport, fileUrl("small")).body, QByteArray("small"));
+    }
+
+    // Handlers may delete their reply, start the next request and abort others while the
+    // transport is still in the middle of its own work.
+    void handlersMayChangeEverything()
+    {
+        server->setResponse("/stalled", Response::stall());
+        server->setResponse("/small", Response::body("small"));
+        NetTransport transport;
+        QList<QPointer<NetReply>> stalled;
+        for (int i = 0; i < 3; ++i)
+            stalled << transport.get(NetRequest{fileUrl("stalled")});
+        int cancelled = 0;
+        for (const QPointer<NetReply> &reply : std::as_const(stalled)) {
+            connect(reply, &NetReply::finished, this, [&, reply] {
+                cancelled += reply->error() == Error::Cancelled;
+                reply->deleteLater();
+            });
+        }
+        int chained = 0;
+        std::function<void()> next = [&] {
+            NetReply *reply = transport.get(NetRequest{fileUrl("small")});
+            connect(reply, &NetReply::readyRead, reply, [reply] { reply->readAll(); });
+            connect(reply, &NetReply::finished, this, [&, reply] {
+                reply->deleteLater();
+                if (++chained == 1) {
+                    for (const QPointer<NetReply> &other : std::as_const(stalled))
+                        other->abort();
+                }
+                if (chained < 5)
+                    next();
+            });
+        };
+        next();
+        QVERIFY(QTest::qWaitFor([&] { return chained == 5; }, 10000));
+        QCOMPARE(cancelled, 3);
+        QVERIFY(QTest::qWaitFor([&] {
+            return std::all_of(stalled.cbegin(), stalled.cend(), [](const QPointer<NetReply> &reply) { return reply.isNull(); });
+        }, 5000));
+    }
+
+    void transportDeletedWithRunningReplies()
+    {
+        server->setResponse("/stalled", Response::stall());
+        server->setResponse("/big", Response::body(QByteArray(8 * 1024 * 1024, 't')));
+        auto transport = std::make_unique<NetTransport>();
+        QPointer<NetReply> stalled = transport->get(NetRequest{fileUrl("stalled")});
+        QPointer<NetReply> reading = transport->get(NetRequest{fileUrl("big")});
+        int finishedCount = 0;
+        for (NetReply *reply : {stalled.data(), reading.data()})
+            connect(reply, &NetReply::finished, this, [&] { ++finishedCount; });
+        QVERIFY(QTest::qWaitFor([&] { return reading->bytesAvailable() > 0; }, 5000));
+        transport.reset();
+        QVERIFY(stalled.isNull() && reading.isNull());
+        QCOMPARE(finishedCount, 0);
     }
 };
 

@@ -115,6 +115,9 @@ CurlFailure::Verdict CurlFailure::judge(const Facts &facts)
         return {Error::TimedOut, translated("Operation timed out"), {}};
     case CURLE_PROXY:
         return {Error::Proxy, facts.curlText, {}};
+    case CURLE_OUT_OF_MEMORY:
+        // What libcurl says of a header line longer than it takes.
+        return {Error::Protocol, translated("Header too long"), {}};
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_UNSUPPORTED_PROTOCOL: // also an HTTP/0.9 answer
     case CURLE_HTTP2:

@@ -6,6 +6,10 @@
 
 namespace {
 
+// More than any real server sends in a head or a trailer; past it the answer is garbage that
+// would otherwise hold the connection as long as the server cares to send it.
+const qint64 LongestHead = 256 * 1024;
+
 // What Qt's network layer sent, and so what the package servers have always seen.
 const char UserAgent[] = "Mozilla/5.0";
 
@@ -58,8 +62,6 @@ void NetReply::Transfer::setFixedOptions()
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
-    // Wait for a connection that may multiplex rather than open another one beside it.
-    curl_easy_setopt(easy, CURLOPT_PIPEWAIT, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     // Redirects are followed by the transport, which refuses the insecure ones and keeps the
@@ -110,6 +112,11 @@ void NetReply::Transfer::setFixedOptions()
 void NetReply::Transfer::aim()
 {
     curl_easy_setopt(easy, CURLOPT_URL, reply.currentUrl.toEncoded().constData());
+    // Over TLS, wait for the connection being opened to the server to tell whether it
+    // multiplexes rather than open another one beside it. In the clear only its first answer
+    // would tell, which may be long in coming.
+    const bool tls = reply.currentUrl.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    curl_easy_setopt(easy, CURLOPT_PIPEWAIT, long(tls));
     proxy = usableProxy(RequestPolicy::proxyFor(reply.currentUrl));
     const QString name = viaProxy() ? ProxyAuthenticator::nameOf(proxy) : QString();
     if (name != reply.proxy) {
@@ -124,6 +131,7 @@ void NetReply::Transfer::aim()
     status = 0;
     reason.clear();
     headers.clear();
+    headBytes = 0;
     headDone = false;
     redirecting = false;
     discardBody = false;
@@ -189,6 +197,7 @@ void NetReply::Transfer::beginAnswer(const QByteArray &statusLine)
     status = line.mid(codeStart, codeEnd < 0 ? -1 : codeEnd - codeStart).toInt();
     reason = codeEnd < 0 ? QByteArray() : line.mid(codeEnd + 1).trimmed();
     headers.clear();
+    headBytes = 0;
     headDone = false;
     redirecting = false;
     discardBody = false;
@@ -242,14 +251,20 @@ size_t NetReply::Transfer::onHeader(char *data, size_t size, size_t count, void 
     const size_t length = size * count;
     const QByteArray line(data, int(length));
     self.noteActivity();
-    if (line.startsWith("HTTP/"))
+    if (line.startsWith("HTTP/")) {
         self.beginAnswer(line);
-    else if (self.headDone)
+        return length;
+    }
+    self.headBytes += qint64(length);
+    if (self.headBytes > LongestHead) {
+        self.stop = Stop::HeadTooLong;
+        return 0;
+    }
+    if (self.headDone)
         return length; // a trailer: nothing the reader needs
-    else if (line.trimmed().isEmpty())
+    if (line.trimmed().isEmpty())
         return self.endHead() ? length : 0;
-    else
-        self.addHeaderLine(line);
+    self.addHeaderLine(line);
     return length;
 }
 

@@ -21,7 +21,7 @@ struct NetReply::Transfer
     using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 
     // Why a callback stopped the transfer (libcurl then reports a write error).
-    enum class Stop { None, TooLarge, UnclearLength };
+    enum class Stop { None, TooLarge, UnclearLength, HeadTooLong };
 
     Transfer(NetReply &reply, NetTransport::Multi &multi);
     ~Transfer();
@@ -54,6 +54,7 @@ struct NetReply::Transfer
     int status = 0;
     QByteArray reason;
     HeaderList headers;
+    qint64 headBytes = 0; // the head's and the trailer's
     bool headDone = false;
     bool redirecting = false;
     bool discardBody = false;

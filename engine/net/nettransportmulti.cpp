@@ -239,11 +239,11 @@ bool NetTransport::Multi::followRedirect(NetReply &reply, CURLcode result)
         return false;
     const QUrl target = reply.currentUrl.resolved(QUrl::fromEncoded(transfer.header("Location"), QUrl::TolerantMode));
     if (!isAllowedRedirect(reply.currentUrl, target)) {
-        publishHead(reply);
-        finish(reply, Error::InsecureRedirect, translated("Insecure redirect"));
+        if (publishHead(reply))
+            finish(reply, Error::InsecureRedirect, translated("Insecure redirect"));
     } else if (transfer.redirects == MaximumRedirects) {
-        publishHead(reply);
-        finish(reply, Error::TooManyRedirects, translated("Too many redirects"));
+        if (publishHead(reply))
+            finish(reply, Error::TooManyRedirects, translated("Too many redirects"));
     } else {
         ++transfer.redirects;
         reply.currentUrl = target;
@@ -282,8 +282,8 @@ bool NetTransport::Multi::retryWithProxyLogin(NetReply &reply, CURLcode result)
         transfer.reason = "Proxy Authentication Required";
         transfer.headers.clear();
     }
-    publishHead(reply);
-    finish(reply, Error::Proxy, translated("Proxy authentication required"));
+    if (publishHead(reply))
+        finish(reply, Error::Proxy, translated("Proxy authentication required"));
     return true;
 }
 
@@ -296,6 +296,10 @@ void NetTransport::Multi::finishWithCurlResult(NetReply &reply, CURLcode result)
     }
     if (result == CURLE_WRITE_ERROR && transfer.stop == Transfer::Stop::UnclearLength) {
         finish(reply, Error::Protocol, translated("Differing lengths in Content-Length"));
+        return;
+    }
+    if (result == CURLE_WRITE_ERROR && transfer.stop == Transfer::Stop::HeadTooLong) {
+        finish(reply, Error::Protocol, translated("Header too long"));
         return;
     }
     CurlFailure::Facts facts;
@@ -316,12 +320,15 @@ void NetTransport::Multi::finishWithCurlResult(NetReply &reply, CURLcode result)
     finish(reply, verdict.error, verdict.text, verdict.tlsErrors);
 }
 
-void NetTransport::Multi::publishHead(NetReply &reply)
+bool NetTransport::Multi::publishHead(NetReply &reply)
 {
     const Transfer &transfer = *reply.transfer;
     reply.statusCode = transfer.status;
     reply.reason = transfer.reason;
     reply.headers = transfer.headers;
+    const QPointer<NetReply> guard(&reply);
+    emit reply.metaDataChanged();
+    return guard && reply.transfer;
 }
 
 void NetTransport::Multi::finish(NetReply &reply, NetReply::Error error, const QString &text,

@@ -64,7 +64,9 @@ private:
     void finish(NetReply &reply, NetReply::Error error, const QString &text,
                 const QStringList &tlsErrors = {});
     void finishWithCurlResult(NetReply &reply, CURLcode result);
-    void publishHead(NetReply &reply);
+    // Makes a head the transport did not pass on the final one; false when a handler of
+    // metaDataChanged() ended or deleted the reply.
+    bool publishHead(NetReply &reply);
     void checkTimeouts();
     void scheduleTimeoutTicks(std::chrono::milliseconds timeout);
     void watchSocket(curl_socket_t socket, int what);
