@@ -27,6 +27,8 @@ constexpr int DefaultTimeoutMs = 30000;
 struct Fetched
 {
     bool finished = false;
+    // A 2xx answer that arrived whole.
+    bool succeeded = false;
     NetReply::Error error = NetReply::Error::None;
     int status = 0;
     QByteArray reason;
@@ -126,11 +128,14 @@ Fetched TestHttpTestServer::fetch(const QString &relativeUrl, int transferTimeou
 {
     NetReply *reply = get(relativeUrl, transferTimeoutMs);
     Fetched fetched;
+    // Read as it arrives: the reply holds only so much for its reader before it stops reading.
+    connect(reply, &NetReply::readyRead, reply, [reply, &fetched] { fetched.body += reply->readAll(); });
     fetched.finished = QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000);
+    fetched.succeeded = RequestPolicy::succeeded(reply);
     fetched.error = reply->error();
     fetched.status = reply->status();
     fetched.reason = reply->reasonPhrase();
-    fetched.body = reply->readAll();
+    fetched.body += reply->readAll();
     reply->deleteLater();
     return fetched;
 }
@@ -220,7 +225,7 @@ void TestHttpTestServer::answersStatusAndReason()
     const Fetched fetched = fetch(requested);
 
     QVERIFY(fetched.finished);
-    QVERIFY(fetched.error != NetReply::Error::None);
+    QVERIFY(!fetched.succeeded);
     QCOMPARE(fetched.status, code);
     QCOMPARE(fetched.reason, reason);
 }
