@@ -173,10 +173,11 @@ void DownloadJob::sendRequest()
     reply = transport->get(request);
     connect(reply, &NetReply::metaDataChanged, this, &DownloadJob::takeAnswerHead);
     connect(reply, &NetReply::readyRead, this, &DownloadJob::pump);
-    connect(reply, &NetReply::finished, this, [this, sent = reply] {
+    connect(reply, &NetReply::finished, this, [this] {
         replyEnded = true;
-        // The transport held the body to the bound itself, before this job saw it grow past it.
-        if (sent->error() == NetReply::Error::TooLarge)
+        // The transport held the body to the bound itself, before this job saw it grow past it;
+        // an error answer's page is only cut short, and its status tells what went wrong.
+        if (reply->error() == NetReply::Error::TooLarge && answerIsBody())
             oversize = true;
         pump();
     });
