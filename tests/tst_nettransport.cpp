@@ -33,6 +33,9 @@ using Response = HttpTestServer::Response;
 using Error = NetReply::Error;
 
 Q_DECLARE_METATYPE(NetReply::Error)
+Q_DECLARE_METATYPE(TestCertificates::Kind)
+Q_DECLARE_METATYPE(NginxServer::Redirect)
+Q_DECLARE_METATYPE(QList<std::optional<RequestPolicy::ProxyLogin>>)
 
 namespace {
 
@@ -226,6 +229,18 @@ QByteArray headerOf(const QByteArray &head, const QByteArray &name)
     return {};
 }
 
+} // namespace
+
+// Helpers report their failures with QVERIFY, which only leaves the helper; this leaves the test.
+#define CHECKED(call)                   \
+    do {                                \
+        call;                           \
+        if (QTest::currentTestFailed()) \
+            return;                     \
+    } while (false)
+
+namespace {
+
 const QByteArray ProxyVariables[] = {"http_proxy", "https_proxy", "no_proxy", "NO_PROXY"};
 
 } // namespace
@@ -236,7 +251,31 @@ class TstNetTransport : public QObject
 
     std::unique_ptr<HttpTestServer> server;
 
+    TestCertificates certificates;
+    QTemporaryDir served;
+
     QUrl fileUrl(const QString &name) const { return QUrl(server->baseUrl() + name); }
+
+    void startTlsServer(TestCertificates::Kind kind, NginxServer::Redirect redirect, std::unique_ptr<NginxServer> &nginx)
+    {
+        if (NginxServer::executable().isEmpty() || TestCertificates::executable().isEmpty())
+            QSKIP("needs nginx and openssl");
+        if (certificates.authority().isNull())
+            QVERIFY2(certificates.make(), qPrintable(certificates.errorString()));
+        QString certificate;
+        QString key;
+        QVERIFY2(certificates.server(kind, &certificate, &key), qPrintable(certificates.errorString()));
+        // nginx's workers may run as another user than the test.
+        QFile::setPermissions(served.path(), QFile::permissions(served.path()) | QFile::ReadOther | QFile::ExeOther);
+        QFile file(served.filePath("file.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("served over TLS") == 15);
+        file.close();
+        QFile::setPermissions(file.fileName(), file.permissions() | QFile::ReadOther);
+        nginx = std::make_unique<NginxServer>(served.path());
+        nginx->setTls(certificate, key);
+        nginx->setRedirect(redirect);
+        QVERIFY2(nginx->start(), qPrintable(nginx->errorString()));
+    }
 
 private slots:
     void init()
@@ -794,6 +833,210 @@ private slots:
         const Fetched rest = fetch(transport, request);
         QCOMPARE(rest.status, 206);
         QVERIFY(rest.body == content.mid(60000));
+    }
+
+    void connectionFailures_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<Error>("error");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nothing listens") << "http://127.0.0.1:%1/f" << Error::ConnectionRefused << "Connection refused";
+        QTest::newRow("unknown host") << "http://nothing.vireo.invalid/f" << Error::HostNotFound
+                                      << "Host nothing.vireo.invalid not found";
+    }
+
+    void connectionFailures()
+    {
+        QFETCH(QString, url);
+        QFETCH(Error, error);
+        QFETCH(QString, text);
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        NetTransport transport;
+        const Fetched result = fetch(transport, QUrl(url.contains("%1") ? url.arg(port) : url));
+        QVERIFY2(result.error == error, qPrintable(result.errorString));
+        QCOMPARE(result.errorString, text);
+        QCOMPARE(result.lines, QStringList{"Error : 0 - ."});
+    }
+
+    // A proxy that wants credentials gets those of the provider, which is asked once more when
+    // it refuses them, and never a third time.
+    void proxyCredentials_data()
+    {
+        QTest::addColumn<QList<std::optional<RequestPolicy::ProxyLogin>>>("answers");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("status");
+        const RequestPolicy::ProxyLogin right{"pilot", "right"};
+        const RequestPolicy::ProxyLogin wrong{"pilot", "wrong"};
+        using Answers = QList<std::optional<RequestPolicy::ProxyLogin>>;
+        QTest::newRow("given") << Answers{right} << 1 << 200;
+        QTest::newRow("declined") << Answers{std::nullopt} << 1 << 407;
+        QTest::newRow("wrong, then right") << Answers{wrong, right} << 2 << 200;
+        QTest::newRow("wrong twice") << Answers{wrong, wrong, right} << 2 << 407;
+    }
+
+    void proxyCredentials()
+    {
+        QFETCH(QList<std::optional<RequestPolicy::ProxyLogin>>, answers);
+        QFETCH(int, asked);
+        QFETCH(int, status);
+        RawServer proxy([](const QByteArray &head, int) {
+            if (headerOf(head, "Proxy-Authorization") == "Basic " + QByteArray("pilot:right").toBase64())
+                return RawServer::Answer{okAnswer("through")};
+            return RawServer::Answer{"HTTP/1.1 407 Proxy Authentication Required\r\n"
+                                     "Proxy-Authenticate: Basic realm=\"vireo\"\r\nContent-Length: 4\r\n\r\nnope"};
+        });
+        const QString name = QStringLiteral("127.0.0.1:%1").arg(proxy.port());
+        qputenv("http_proxy", ("http://" + name).toUtf8());
+        QStringList askedFor;
+        RequestPolicy::setProxyCredentialsProvider([&](const QString &proxyName) {
+            askedFor << proxyName;
+            return answers.value(askedFor.size() - 1);
+        });
+        const QUrl url("http://files.vireo.test:8080/f");
+        NetTransport transport;
+        const Fetched result = fetch(transport, url);
+        QCOMPARE(askedFor.size(), asked);
+        QStringList names = askedFor;
+        names.removeDuplicates();
+        QCOMPARE(names, QStringList{name});
+        QCOMPARE(result.status, status);
+        QVERIFY(proxy.heads.value(0).startsWith("GET http://files.vireo.test:8080/f HTTP/1.1"));
+        if (status == 407) {
+            QCOMPARE(result.error, Error::Proxy);
+            QVERIFY(result.body.isEmpty());
+            QCOMPARE(result.lines, QStringList({"Error: The proxy <" + name + "> could not be used: Proxy authentication required.",
+                                                "Error : 407 - Proxy Authentication Required."}));
+            return;
+        }
+        QVERIFY2(result.error == Error::None, qPrintable(result.errorString));
+        QCOMPARE(result.body, QByteArray("through"));
+        // What the proxy took is the session's: nobody is asked again, by this transport or another.
+        QCOMPARE(fetch(transport, url).body, QByteArray("through"));
+        NetTransport another;
+        QCOMPARE(fetch(another, url).body, QByteArray("through"));
+        QCOMPARE(askedFor.size(), asked);
+    }
+
+    void proxyThatCannotBeUsed_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("lastLine");
+        QTest::newRow("nothing listens") << "closed" << "Connection refused" << "Error : 0 - .";
+        QTest::newRow("unknown proxy host") << "unknown" << "Host proxy.vireo.invalid not found" << "Error : 0 - .";
+        QTest::newRow("tunnel refused") << "403" << "The tunnel was refused with status 403" << "Error : 0 - .";
+        QTest::newRow("tunnel wants credentials nobody gives")
+            << "407" << "Proxy authentication required" << "Error : 407 - Proxy Authentication Required.";
+    }
+
+    void proxyThatCannotBeUsed()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, reason);
+        QFETCH(QString, lastLine);
+        const QByteArray tunnelAnswer = how == "403"
+            ? QByteArray("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n")
+            : QByteArray("HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"v\"\r\n"
+                         "Content-Length: 0\r\n\r\n");
+        RawServer proxy({{tunnelAnswer}});
+        QString name = QStringLiteral("127.0.0.1:%1").arg(proxy.port());
+        if (how == "unknown") {
+            name = QStringLiteral("proxy.vireo.invalid:3128");
+        } else if (how == "closed") {
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost));
+            name = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
+        }
+        qputenv("http_proxy", ("http://" + name).toUtf8());
+        qputenv("https_proxy", ("http://" + name).toUtf8());
+        NetTransport transport;
+        const Fetched result = fetch(transport, QUrl("https://files.vireo.test/f"));
+        QVERIFY2(result.error == Error::Proxy, qPrintable(result.errorString));
+        QCOMPARE(result.lines, QStringList({"Error: The proxy <" + name + "> could not be used: " + reason + ".", lastLine}));
+        if (how == "403" || how == "407")
+            QVERIFY(proxy.heads.value(0).startsWith("CONNECT files.vireo.test:443 HTTP/1.1"));
+    }
+
+    // The local host is never reached through a proxy.
+    void localHostBypassesTheProxy()
+    {
+        qputenv("http_proxy", "http://proxy.vireo.invalid:3128");
+        server->setResponse("/f", Response::body("direct"));
+        NetTransport transport;
+        const Fetched result = fetch(transport, fileUrl("f"));
+        QCOMPARE(result.body, QByteArray("direct"));
+    }
+
+    // The verdict on a server's certificate, in the words the failure lines use, against the
+    // authorities the program was given or the system's.
+    void tlsVerdicts_data()
+    {
+        QTest::addColumn<TestCertificates::Kind>("kind");
+        QTest::addColumn<bool>("ownAuthority");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("trusted") << TestCertificates::Kind::Trusted << true << QString();
+        QTest::newRow("self-signed") << TestCertificates::Kind::SelfSigned << true
+                                     << "The certificate is self-signed, and untrusted";
+        QTest::newRow("expired") << TestCertificates::Kind::Expired << true << "The certificate has expired";
+        QTest::newRow("wrong host") << TestCertificates::Kind::WrongHost << true
+                                    << "The host name did not match any of the valid hosts for this certificate";
+        QTest::newRow("authority unknown to the system")
+            << TestCertificates::Kind::Trusted << false
+            << "The issuer certificate of a locally looked up certificate could not be found";
+    }
+
+    void tlsVerdicts()
+    {
+        QFETCH(TestCertificates::Kind, kind);
+        QFETCH(bool, ownAuthority);
+        QFETCH(QString, problem);
+        std::unique_ptr<NginxServer> nginx;
+        CHECKED(startTlsServer(kind, NginxServer::Redirect::None, nginx));
+        if (ownAuthority)
+            RequestPolicy::setCaCertificates(certificates.authority().toPem());
+        NetTransport transport;
+        const Fetched result = fetch(transport, QUrl(nginx->tlsBaseUrl() + "file.txt"));
+        if (problem.isEmpty()) {
+            QVERIFY2(result.error == Error::None, qPrintable(result.errorString));
+            QCOMPARE(result.body, QByteArray("served over TLS"));
+            return;
+        }
+        QVERIFY2(result.error == Error::Tls, qPrintable(result.errorString));
+        QCOMPARE(result.lines, QStringList({"Error: The connection to 127.0.0.1 is not secure: " + problem + ".",
+                                            "Error : 0 - ."}));
+    }
+
+    void redirectsBetweenPlainAndTls_data()
+    {
+        QTest::addColumn<NginxServer::Redirect>("redirect");
+        QTest::addColumn<bool>("startOverTls");
+        QTest::addColumn<Error>("error");
+        QTest::newRow("plain to TLS is followed") << NginxServer::Redirect::PlainToTls << false << Error::None;
+        QTest::newRow("TLS to plain is refused") << NginxServer::Redirect::TlsToPlain << true << Error::InsecureRedirect;
+    }
+
+    void redirectsBetweenPlainAndTls()
+    {
+        QFETCH(NginxServer::Redirect, redirect);
+        QFETCH(bool, startOverTls);
+        QFETCH(Error, error);
+        std::unique_ptr<NginxServer> nginx;
+        CHECKED(startTlsServer(TestCertificates::Kind::Trusted, redirect, nginx));
+        RequestPolicy::setCaCertificates(certificates.authority().toPem());
+        NetTransport transport;
+        const QUrl url((startOverTls ? nginx->tlsBaseUrl() : nginx->baseUrl()) + "file.txt");
+        const Fetched result = fetch(transport, url);
+        QVERIFY2(result.error == error, qPrintable(result.errorString));
+        if (error == Error::None) {
+            QCOMPARE(result.body, QByteArray("served over TLS"));
+            QCOMPARE(result.url, QUrl(nginx->tlsBaseUrl() + "file.txt"));
+        } else {
+            QCOMPARE(result.status, 301);
+            QVERIFY(result.body.isEmpty());
+        }
     }
 };
 
