@@ -33,6 +33,9 @@ using Response = HttpTestServer::Response;
 using Error = NetReply::Error;
 
 Q_DECLARE_METATYPE(NetReply::Error)
+Q_DECLARE_METATYPE(TestCertificates::Kind)
+Q_DECLARE_METATYPE(NginxServer::Redirect)
+Q_DECLARE_METATYPE(QList<std::optional<RequestPolicy::ProxyLogin>>)
 
 namespace {
 
@@ -226,6 +229,18 @@ QByteArray headerOf(const QByteArray &head, const QByteArray &name)
     return {};
 }
 
+} // namespace
+
+// Helpers report their failures with QVERIFY, which only leaves the helper; this leaves the test.
+#define CHECKED(call)                   \
+    do {                                \
+        call;                           \
+        if (QTest::currentTestFailed()) \
+            return;                     \
+    } while (false)
+
+namespace {
+
 const QByteArray ProxyVariables[] = {"http_proxy", "https_proxy", "no_proxy", "NO_PROXY"};
 
 } // namespace
@@ -236,7 +251,31 @@ class TstNetTransport : public QObject
 
     std::unique_ptr<HttpTestServer> server;
 
+    TestCertificates certificates;
+    QTemporaryDir served;
+
     QUrl fileUrl(const QString &name) const { return QUrl(server->baseUrl() + name); }
+
+    void startTlsServer(TestCertificates::Kind kind, NginxServer::Redirect redirect, std::unique_ptr<NginxServer> &nginx)
+    {
+        if (NginxServer::executable().isEmpty() || TestCertificates::executable().isEmpty())
+            QSKIP("needs nginx and openssl");
+        if (certificates.authority().isNull())
+            QVERIFY2(certificates.make(), qPrintable(certificates.errorString()));
+        QString certificate;
+        QString key;
+        QVERIFY2(certificates.server(kind, &certificate, &key), qPrintable(certificates.errorString()));
+        // nginx's workers may run as another user than the test.
+        QFile::setPermissions(served.path(), QFile::permissions(served.path()) | QFile::ReadOther | QFile::ExeOther);
+        QFile file(served.filePath("file.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("served over TLS") == 15);
+        file.close();
+        QFile::setPermissions(file.fileName(), file.permissions() | QFile::ReadOther);
+        nginx = std::make_unique<NginxServer>(served.path());
+        nginx->setTls(certificate, key);
+        nginx->setRedirect(redirect);
+        QVERIFY2(nginx->start(), qPrintable(nginx->errorString()));
+    }
 
 private slots:
     void init()
@@ -640,6 +679,364 @@ private slots:
         transport.reset();
         QVERIFY(stalled.isNull() && reading.isNull());
         QCOMPARE(finishedCount, 0);
+    }
+
+    void connectionsAreKeptForTheNextRequest()
+    {
+        RawServer raw([](const QByteArray &, int index) {
+            return RawServer::Answer{okAnswer("answer " + QByteArray::number(index))};
+        });
+        NetTransport transport;
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(fetch(transport, raw.url()).body, "answer " + QByteArray::number(i));
+        QCOMPARE(raw.connections, 1);
+        QCOMPARE(transport.connectionsOpened(), 1);
+    }
+
+    // More requests than connections wait for one; those opened are used again.
+    void connectionsPerServerAreBounded()
+    {
+        const int perServer = 3;
+        RawServer raw([](const QByteArray &, int index) {
+            RawServer::Answer answer{okAnswer("answer " + QByteArray::number(index))};
+            answer.delayMs = 50;
+            return answer;
+        });
+        NetTransport transport(perServer);
+        QList<NetReply *> replies;
+        for (int i = 0; i < 3 * perServer; ++i)
+            replies << transport.get(NetRequest{raw.url()});
+        QVERIFY(QTest::qWaitFor([&] {
+            return std::all_of(replies.cbegin(), replies.cend(), [](const NetReply *reply) { return reply->isFinished(); });
+        }, 10000));
+        for (NetReply *reply : std::as_const(replies)) {
+            QVERIFY2(RequestPolicy::succeeded(reply), qPrintable(reply->errorString()));
+            QVERIFY(reply->readAll().startsWith("answer "));
+        }
+        qDeleteAll(replies);
+        QCOMPARE(raw.mostAtOnce, perServer);
+        QCOMPARE(raw.connections, perServer);
+        QCOMPARE(transport.connectionsOpened(), perServer);
+    }
+
+    // The server may close a kept connection just as the next request goes out on it: the
+    // request is made once more on a new one, unseen by the reader.
+    void closedKeptConnectionIsReplaced()
+    {
+        RawServer raw({{okAnswer("first")}, {QByteArray(), true}, {okAnswer("second")}});
+        NetTransport transport;
+        QCOMPARE(fetch(transport, raw.url()).body, QByteArray("first"));
+        const Fetched again = fetch(transport, raw.url());
+        QVERIFY2(again.error == Error::None, qPrintable(again.errorString));
+        QCOMPARE(again.body, QByteArray("second"));
+        QCOMPARE(raw.connections, 2);
+    }
+
+    // A server that sends more than the answer's length leaves bytes on the kept connection
+    // that are no answer to the next request: the connection is not used again, whether the
+    // bytes were seen while it was idle or are still unread when it is taken.
+    void strayBytesOnAKeptConnectionAreNoAnswer_data()
+    {
+        QTest::addColumn<bool>("seenWhileIdle");
+        QTest::newRow("seen while idle") << true;
+        QTest::newRow("unread when reused") << false;
+    }
+
+    void strayBytesOnAKeptConnectionAreNoAnswer()
+    {
+        QFETCH(bool, seenWhileIdle);
+        const QByteArray stray = okAnswer("stale");
+        RawServer raw({{okAnswer("first"), false, seenWhileIdle ? stray : QByteArray(), 20}, {okAnswer("second")}});
+        NetTransport transport;
+        QCOMPARE(fetch(transport, raw.url()).body, QByteArray("first"));
+        if (seenWhileIdle) {
+            QTest::qWait(200);
+        } else {
+            // Here before the event loop has read them: the next request follows at once.
+            raw.sendNow(stray);
+            QThread::msleep(50);
+        }
+        const Fetched again = fetch(transport, raw.url());
+        QVERIFY2(again.error == Error::None, qPrintable(again.errorString));
+        QCOMPARE(again.body, QByteArray("second"));
+        QCOMPARE(raw.connections, 2);
+    }
+
+    void encodedBodyArrivesDecoded()
+    {
+        QByteArray text;
+        for (int i = 0; i < 5000; ++i)
+            text += "OBJ8_AIRCRAFT line " + QByteArray::number(i % 17) + '\n';
+        const QByteArray packed = gzip(text);
+        RawServer raw({{"HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + QByteArray::number(packed.size())
+                        + "\r\n\r\n" + packed}});
+        NetTransport transport;
+        const Fetched result = fetch(transport, raw.url());
+        QVERIFY2(result.error == Error::None, qPrintable(result.errorString));
+        QVERIFY(result.body == text);
+        QCOMPARE(result.received, qint64(text.size()));
+        QCOMPARE(result.wire, qint64(packed.size()));
+        QVERIFY(result.encoded);
+        QVERIFY(headerOf(raw.heads.value(0), "Accept-Encoding").contains("gzip"));
+    }
+
+    // A resumed body continues the bytes already stored, so it is asked for as stored; so is
+    // one whose encoded form failed before.
+    void requestHeaders_data()
+    {
+        QTest::addColumn<qint64>("rangeFrom");
+        QTest::addColumn<QByteArray>("ifRange");
+        QTest::addColumn<bool>("compressed");
+        QTest::addColumn<QByteArray>("range");
+        QTest::addColumn<bool>("identity");
+        QTest::newRow("whole body") << qint64(0) << QByteArray("\"tag\"") << true << QByteArray() << false;
+        QTest::newRow("resume") << qint64(1000) << QByteArray("\"tag\"") << true << QByteArray("bytes=1000-") << true;
+        QTest::newRow("resume without a validator") << qint64(5) << QByteArray() << true << QByteArray("bytes=5-") << true;
+        QTest::newRow("stored form asked for") << qint64(0) << QByteArray() << false << QByteArray() << true;
+    }
+
+    void requestHeaders()
+    {
+        QFETCH(qint64, rangeFrom);
+        QFETCH(QByteArray, ifRange);
+        QFETCH(bool, compressed);
+        QFETCH(QByteArray, range);
+        QFETCH(bool, identity);
+        RawServer raw({{okAnswer("ok")}});
+        NetTransport transport;
+        NetRequest request;
+        request.url = raw.url();
+        request.rangeFrom = rangeFrom;
+        request.ifRange = ifRange;
+        request.compressed = compressed;
+        QCOMPARE(fetch(transport, request).body, QByteArray("ok"));
+        const QByteArray head = raw.heads.value(0);
+        QCOMPARE(headerOf(head, "Range"), range);
+        QCOMPARE(headerOf(head, "If-Range"), rangeFrom > 0 ? ifRange : QByteArray());
+        const QByteArray encodings = headerOf(head, "Accept-Encoding");
+        if (identity)
+            QVERIFY2(encodings.isEmpty() || encodings == "identity", encodings.constData());
+        else
+            QVERIFY2(encodings.contains("gzip") && encodings.contains("br") && encodings.contains("zstd"), encodings.constData());
+        QCOMPARE(headerOf(head, "User-Agent"), QByteArray("Mozilla/5.0"));
+    }
+
+    void resumedBodyIsWhatTheServerSends()
+    {
+        const QByteArray content(100000, 'r');
+        server->setRangeRequests(true);
+        server->setResponse("/file", Response::body(content));
+        NetTransport transport;
+        NetRequest request;
+        request.url = fileUrl("file");
+        request.rangeFrom = 60000;
+        const Fetched rest = fetch(transport, request);
+        QCOMPARE(rest.status, 206);
+        QVERIFY(rest.body == content.mid(60000));
+    }
+
+    void connectionFailures_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<Error>("error");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nothing listens") << "http://127.0.0.1:%1/f" << Error::ConnectionRefused << "Connection refused";
+        QTest::newRow("unknown host") << "http://nothing.vireo.invalid/f" << Error::HostNotFound
+                                      << "Host nothing.vireo.invalid not found";
+    }
+
+    void connectionFailures()
+    {
+        QFETCH(QString, url);
+        QFETCH(Error, error);
+        QFETCH(QString, text);
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        NetTransport transport;
+        const Fetched result = fetch(transport, QUrl(url.contains("%1") ? url.arg(port) : url));
+        QVERIFY2(result.error == error, qPrintable(result.errorString));
+        QCOMPARE(result.errorString, text);
+        QCOMPARE(result.lines, QStringList{"Error : 0 - ."});
+    }
+
+    // A proxy that wants credentials gets those of the provider, which is asked once more when
+    // it refuses them, and never a third time.
+    void proxyCredentials_data()
+    {
+        QTest::addColumn<QList<std::optional<RequestPolicy::ProxyLogin>>>("answers");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("status");
+        const RequestPolicy::ProxyLogin right{"pilot", "right"};
+        const RequestPolicy::ProxyLogin wrong{"pilot", "wrong"};
+        using Answers = QList<std::optional<RequestPolicy::ProxyLogin>>;
+        QTest::newRow("given") << Answers{right} << 1 << 200;
+        QTest::newRow("declined") << Answers{std::nullopt} << 1 << 407;
+        QTest::newRow("wrong, then right") << Answers{wrong, right} << 2 << 200;
+        QTest::newRow("wrong twice") << Answers{wrong, wrong, right} << 2 << 407;
+    }
+
+    void proxyCredentials()
+    {
+        QFETCH(QList<std::optional<RequestPolicy::ProxyLogin>>, answers);
+        QFETCH(int, asked);
+        QFETCH(int, status);
+        RawServer proxy([](const QByteArray &head, int) {
+            if (headerOf(head, "Proxy-Authorization") == "Basic " + QByteArray("pilot:right").toBase64())
+                return RawServer::Answer{okAnswer("through")};
+            return RawServer::Answer{"HTTP/1.1 407 Proxy Authentication Required\r\n"
+                                     "Proxy-Authenticate: Basic realm=\"vireo\"\r\nContent-Length: 4\r\n\r\nnope"};
+        });
+        const QString name = QStringLiteral("127.0.0.1:%1").arg(proxy.port());
+        qputenv("http_proxy", ("http://" + name).toUtf8());
+        QStringList askedFor;
+        RequestPolicy::setProxyCredentialsProvider([&](const QString &proxyName) {
+            askedFor << proxyName;
+            return answers.value(askedFor.size() - 1);
+        });
+        const QUrl url("http://files.vireo.test:8080/f");
+        NetTransport transport;
+        const Fetched result = fetch(transport, url);
+        QCOMPARE(askedFor.size(), asked);
+        QStringList names = askedFor;
+        names.removeDuplicates();
+        QCOMPARE(names, QStringList{name});
+        QCOMPARE(result.status, status);
+        QVERIFY(proxy.heads.value(0).startsWith("GET http://files.vireo.test:8080/f HTTP/1.1"));
+        if (status == 407) {
+            QCOMPARE(result.error, Error::Proxy);
+            QVERIFY(result.body.isEmpty());
+            QCOMPARE(result.lines, QStringList({"Error: The proxy <" + name + "> could not be used: Proxy authentication required.",
+                                                "Error : 407 - Proxy Authentication Required."}));
+            return;
+        }
+        QVERIFY2(result.error == Error::None, qPrintable(result.errorString));
+        QCOMPARE(result.body, QByteArray("through"));
+        // What the proxy took is the session's: nobody is asked again, by this transport or another.
+        QCOMPARE(fetch(transport, url).body, QByteArray("through"));
+        NetTransport another;
+        QCOMPARE(fetch(another, url).body, QByteArray("through"));
+        QCOMPARE(askedFor.size(), asked);
+    }
+
+    void proxyThatCannotBeUsed_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("lastLine");
+        QTest::newRow("nothing listens") << "closed" << "Connection refused" << "Error : 0 - .";
+        QTest::newRow("unknown proxy host") << "unknown" << "Host proxy.vireo.invalid not found" << "Error : 0 - .";
+        QTest::newRow("tunnel refused") << "403" << "The tunnel was refused with status 403" << "Error : 0 - .";
+        QTest::newRow("tunnel wants credentials nobody gives")
+            << "407" << "Proxy authentication required" << "Error : 407 - Proxy Authentication Required.";
+    }
+
+    void proxyThatCannotBeUsed()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, reason);
+        QFETCH(QString, lastLine);
+        const QByteArray tunnelAnswer = how == "403"
+            ? QByteArray("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n")
+            : QByteArray("HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"v\"\r\n"
+                         "Content-Length: 0\r\n\r\n");
+        RawServer proxy({{tunnelAnswer}});
+        QString name = QStringLiteral("127.0.0.1:%1").arg(proxy.port());
+        if (how == "unknown") {
+            name = QStringLiteral("proxy.vireo.invalid:3128");
+        } else if (how == "closed") {
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost));
+            name = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
+        }
+        qputenv("http_proxy", ("http://" + name).toUtf8());
+        qputenv("https_proxy", ("http://" + name).toUtf8());
+        NetTransport transport;
+        const Fetched result = fetch(transport, QUrl("https://files.vireo.test/f"));
+        QVERIFY2(result.error == Error::Proxy, qPrintable(result.errorString));
+        QCOMPARE(result.lines, QStringList({"Error: The proxy <" + name + "> could not be used: " + reason + ".", lastLine}));
+        if (how == "403" || how == "407")
+            QVERIFY(proxy.heads.value(0).startsWith("CONNECT files.vireo.test:443 HTTP/1.1"));
+    }
+
+    // The local host is never reached through a proxy.
+    void localHostBypassesTheProxy()
+    {
+        qputenv("http_proxy", "http://proxy.vireo.invalid:3128");
+        server->setResponse("/f", Response::body("direct"));
+        NetTransport transport;
+        const Fetched result = fetch(transport, fileUrl("f"));
+        QCOMPARE(result.body, QByteArray("direct"));
+    }
+
+    // The verdict on a server's certificate, in the words the failure lines use, against the
+    // authorities the program was given or the system's.
+    void tlsVerdicts_data()
+    {
+        QTest::addColumn<TestCertificates::Kind>("kind");
+        QTest::addColumn<bool>("ownAuthority");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("trusted") << TestCertificates::Kind::Trusted << true << QString();
+        QTest::newRow("self-signed") << TestCertificates::Kind::SelfSigned << true
+                                     << "The certificate is self-signed, and untrusted";
+        QTest::newRow("expired") << TestCertificates::Kind::Expired << true << "The certificate has expired";
+        QTest::newRow("wrong host") << TestCertificates::Kind::WrongHost << true
+                                    << "The host name did not match any of the valid hosts for this certificate";
+        QTest::newRow("authority unknown to the system")
+            << TestCertificates::Kind::Trusted << false
+            << "The issuer certificate of a locally looked up certificate could not be found";
+    }
+
+    void tlsVerdicts()
+    {
+        QFETCH(TestCertificates::Kind, kind);
+        QFETCH(bool, ownAuthority);
+        QFETCH(QString, problem);
+        std::unique_ptr<NginxServer> nginx;
+        CHECKED(startTlsServer(kind, NginxServer::Redirect::None, nginx));
+        if (ownAuthority)
+            RequestPolicy::setCaCertificates(certificates.authority().toPem());
+        NetTransport transport;
+        const Fetched result = fetch(transport, QUrl(nginx->tlsBaseUrl() + "file.txt"));
+        if (problem.isEmpty()) {
+            QVERIFY2(result.error == Error::None, qPrintable(result.errorString));
+            QCOMPARE(result.body, QByteArray("served over TLS"));
+            return;
+        }
+        QVERIFY2(result.error == Error::Tls, qPrintable(result.errorString));
+        QCOMPARE(result.lines, QStringList({"Error: The connection to 127.0.0.1 is not secure: " + problem + ".",
+                                            "Error : 0 - ."}));
+    }
+
+    void redirectsBetweenPlainAndTls_data()
+    {
+        QTest::addColumn<NginxServer::Redirect>("redirect");
+        QTest::addColumn<bool>("startOverTls");
+        QTest::addColumn<Error>("error");
+        QTest::newRow("plain to TLS is followed") << NginxServer::Redirect::PlainToTls << false << Error::None;
+        QTest::newRow("TLS to plain is refused") << NginxServer::Redirect::TlsToPlain << true << Error::InsecureRedirect;
+    }
+
+    void redirectsBetweenPlainAndTls()
+    {
+        QFETCH(NginxServer::Redirect, redirect);
+        QFETCH(bool, startOverTls);
+        QFETCH(Error, error);
+        std::unique_ptr<NginxServer> nginx;
+        CHECKED(startTlsServer(TestCertificates::Kind::Trusted, redirect, nginx));
+        RequestPolicy::setCaCertificates(certificates.authority().toPem());
+        NetTransport transport;
+        const QUrl url((startOverTls ? nginx->tlsBaseUrl() : nginx->baseUrl()) + "file.txt");
+        const Fetched result = fetch(transport, url);
+        QVERIFY2(result.error == error, qPrintable(result.errorString));
+        if (error == Error::None) {
+            QCOMPARE(result.body, QByteArray("served over TLS"));
+            QCOMPARE(result.url, QUrl(nginx->tlsBaseUrl() + "file.txt"));
+        } else {
+            QCOMPARE(result.status, 301);
+            QVERIFY(result.body.isEmpty());
+        }
     }
 };
 

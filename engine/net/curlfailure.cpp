@@ -40,12 +40,20 @@ bool isTlsFailure(CURLcode code)
     }
 }
 
+// libcurl checks the name itself once OpenSSL found the chain good, and says so in its text
+// ("no alternative certificate subject name matches target host name", "certificate subject
+// name 'x' does not match target host name").
+bool isHostMismatch(const CurlFailure::Facts &facts)
+{
+    return facts.code == CURLE_PEER_FAILED_VERIFICATION
+        && (facts.verifyResult == X509_V_OK || facts.curlText.contains(QLatin1String("target host name")));
+}
+
 CurlFailure::Verdict tlsVerdict(const CurlFailure::Facts &facts)
 {
-    QString problem = CurlFailure::certificateProblem(facts.verifyResult);
-    // libcurl checks the name itself, after OpenSSL found the chain good.
+    QString problem = isHostMismatch(facts) ? translated(HostMismatch) : CurlFailure::certificateProblem(facts.verifyResult);
     if (problem.isEmpty() && facts.code == CURLE_PEER_FAILED_VERIFICATION)
-        problem = facts.verifyResult == X509_V_OK ? translated(HostMismatch) : facts.curlText;
+        problem = facts.curlText;
     return {Error::Tls, facts.curlText, problem.isEmpty() ? QStringList() : QStringList{problem}};
 }
 

@@ -115,8 +115,7 @@ void NetReply::Transfer::aim()
     // Over TLS, wait for the connection being opened to the server to tell whether it
     // multiplexes rather than open another one beside it. In the clear only its first answer
     // would tell, which may be long in coming.
-    const bool tls = reply.currentUrl.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
-    curl_easy_setopt(easy, CURLOPT_PIPEWAIT, long(tls));
+    curl_easy_setopt(easy, CURLOPT_PIPEWAIT, long(isTls()));
     proxy = usableProxy(RequestPolicy::proxyFor(reply.currentUrl));
     const QString name = viaProxy() ? ProxyAuthenticator::nameOf(proxy) : QString();
     if (name != reply.proxy) {
@@ -138,6 +137,7 @@ void NetReply::Transfer::aim()
     stop = Stop::None;
     started = false;
     lastActivity = Clock::now();
+    openedSocket = CURL_SOCKET_BAD;
     reply.buffer.clear();
     reply.received = 0;
     reply.onWire = 0;
@@ -153,6 +153,11 @@ void NetReply::Transfer::useProxyLogin()
         curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, nullptr);
         curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, nullptr);
     }
+}
+
+bool NetReply::Transfer::isTls() const
+{
+    return reply.currentUrl.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
 }
 
 QByteArray NetReply::Transfer::header(const QByteArray &name) const
@@ -300,14 +305,22 @@ int NetReply::Transfer::onResolverStart(void *, void *, void *transfer)
     return 0;
 }
 
-int NetReply::Transfer::onSocketOptions(void *transfer, curl_socket_t, curlsocktype)
+int NetReply::Transfer::onSocketOptions(void *transfer, curl_socket_t socket, curlsocktype)
 {
-    static_cast<Transfer *>(transfer)->noteActivity();
+    auto &self = *static_cast<Transfer *>(transfer);
+    self.noteActivity();
+    self.openedSocket = socket;
     return CURL_SOCKOPT_OK;
 }
 
-int NetReply::Transfer::onRequestReady(void *transfer, char *, char *, int, int)
+int NetReply::Transfer::onRequestReady(void *transfer, char *, char *, int peerPort, int localPort)
 {
-    static_cast<Transfer *>(transfer)->noteActivity();
+    auto &self = *static_cast<Transfer *>(transfer);
+    self.noteActivity();
+    const bool kept = self.openedSocket == CURL_SOCKET_BAD;
+    if (kept && !self.isTls() && self.multi.leftStale(localPort, peerPort)) {
+        self.stop = Stop::StaleConnection;
+        return CURL_PREREQFUNC_ABORT;
+    }
     return CURL_PREREQFUNC_OK;
 }

@@ -21,7 +21,7 @@ struct NetReply::Transfer
     using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 
     // Why a callback stopped the transfer (libcurl then reports a write error).
-    enum class Stop { None, TooLarge, UnclearLength, HeadTooLong };
+    enum class Stop { None, TooLarge, UnclearLength, HeadTooLong, StaleConnection };
 
     Transfer(NetReply &reply, NetTransport::Multi &multi);
     ~Transfer();
@@ -34,6 +34,7 @@ struct NetReply::Transfer
     void useProxyLogin();
 
     bool viaProxy() const { return proxy.type() != QNetworkProxy::NoProxy; }
+    bool isTls() const;
     QByteArray header(const QByteArray &name) const;
     long info(CURLINFO what) const;
     qint64 wireBytes() const;
@@ -66,6 +67,8 @@ struct NetReply::Transfer
     // the server's silence.
     bool started = false;
     Clock::time_point lastActivity;
+    // The socket of the connection this transfer opened, if it did not get a kept one.
+    curl_socket_t openedSocket = CURL_SOCKET_BAD;
 
     // Left for the transport to emit.
     bool headPending = false;
@@ -83,6 +86,6 @@ private:
     static size_t onHeader(char *data, size_t size, size_t count, void *transfer);
     static size_t onBody(char *data, size_t size, size_t count, void *transfer);
     static int onResolverStart(void *, void *, void *transfer);
-    static int onSocketOptions(void *transfer, curl_socket_t, curlsocktype);
-    static int onRequestReady(void *transfer, char *, char *, int, int);
+    static int onSocketOptions(void *transfer, curl_socket_t socket, curlsocktype);
+    static int onRequestReady(void *transfer, char *, char *, int peerPort, int localPort);
 };

@@ -3,6 +3,7 @@
 #include "curlfailure.h"
 #include "netreplytransfer.h"
 #include "proxyauthenticator.h"
+#include "socketprobe.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -170,10 +171,32 @@ void NetTransport::Multi::collectDone()
         Transfer *transfer = nullptr;
         curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
         transfer->reply.onWire = transfer->wireBytes();
+        keepSocketOf(*transfer);
         detach(*transfer);
         transfer->result = result;
         enqueue(transfer->reply);
     }
+}
+
+void NetTransport::Multi::keepSocketOf(const Transfer &transfer)
+{
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    // Known only while the handle is in the multi handle.
+    curl_easy_getinfo(transfer.easy, CURLINFO_ACTIVESOCKET, &socket);
+    if (socket != CURL_SOCKET_BAD && !transfer.isTls())
+        keptPlainSockets.insert(socket);
+}
+
+bool NetTransport::Multi::leftStale(int localPort, int peerPort)
+{
+    for (auto socket = keptPlainSockets.begin(); socket != keptPlainSockets.end(); ++socket) {
+        if (SocketProbe::joins(*socket, localPort, peerPort)) {
+            const bool stale = SocketProbe::hasUnreadBytes(*socket);
+            keptPlainSockets.erase(socket);
+            return stale;
+        }
+    }
+    return false;
 }
 
 void NetTransport::Multi::postDelivery()
@@ -227,6 +250,11 @@ void NetTransport::Multi::emitPending(NetReply &reply)
 
 void NetTransport::Multi::conclude(NetReply &reply, CURLcode result)
 {
+    // Refused before the request went out: libcurl has closed that connection.
+    if (result == CURLE_ABORTED_BY_CALLBACK && reply.transfer->stop == Transfer::Stop::StaleConnection) {
+        start(reply);
+        return;
+    }
     if (followRedirect(reply, result) || retryWithProxyLogin(reply, result))
         return;
     finishWithCurlResult(reply, result);

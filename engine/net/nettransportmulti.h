@@ -36,6 +36,9 @@ struct NetTransport::Multi
 
     // For the callbacks: the reply has something to emit.
     void enqueue(NetReply &reply);
+    // For the callbacks: whether the kept plain connection between those ports holds bytes
+    // that arrived while it was idle.
+    bool leftStale(int localPort, int peerPort);
 
     NetTransport &owner;
     CURLM *handle;
@@ -55,6 +58,7 @@ private:
     void detach(Transfer &transfer);
     void drive(curl_socket_t socket, int events);
     void collectDone();
+    void keepSocketOf(const Transfer &transfer);
     void deliver();
     void postDelivery();
     void emitPending(NetReply &reply);
@@ -82,4 +86,6 @@ private:
     bool deliveryPosted = false;
     // Proxy credentials that a proxy took from this transport, sent with its next requests.
     QHash<QString, RequestPolicy::ProxyLogin> acceptedLogins;
+    // The sockets of plain connections libcurl kept after an answer.
+    QSet<curl_socket_t> keptPlainSockets;
 };
