@@ -1,5 +1,6 @@
 #include "appharness.h"
 #include "collectionfixture.h"
+#include "gzip.h"
 #include "httptestserver.h"
 #include "infosummary.h"
 #include "mainwindow.h"
@@ -466,21 +467,27 @@ private slots:
         QCOMPARE(browser()->toPlainText(), NoInformation);
     }
 
+    // The limit is on the file as it is stored: sent compressed, a file past it crosses the wire
+    // in a few kilobytes.
     void bodiesPastTheLimit_data()
     {
         QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("compressed");
         QTest::addColumn<QString>("summary");
 
         const qint64 limit = InfoSummary::MaximumFileBytes;
-        QTest::newRow("exactly the limit") << limit << "Title";
-        QTest::newRow("one byte past the limit") << limit + 1 << NoInformation;
+        QTest::newRow("exactly the limit") << limit << false << "Title";
+        QTest::newRow("one byte past the limit") << limit + 1 << false << NoInformation;
         // A sparse file: as good as endless for a client that keeps the whole body.
-        QTest::newRow("a gigabyte") << (qint64(1) << 30) << NoInformation;
+        QTest::newRow("a gigabyte") << (qint64(1) << 30) << false << NoInformation;
+        QTest::newRow("compressed, exactly the limit") << limit << true << "Title";
+        QTest::newRow("compressed, one byte past the limit") << limit + 1 << true << NoInformation;
     }
 
     void bodiesPastTheLimit()
     {
         QFETCH(qint64, size);
+        QFETCH(bool, compressed);
         QFETCH(QString, summary);
 
         publishPackages({"P"});
@@ -490,6 +497,12 @@ private slots:
         QVERIFY(info.write(head + QByteArray(int(qMin<qint64>(size, 4096) - head.size()), 'x')) > 0);
         QVERIFY(info.resize(size));
         info.close();
+        if (compressed) {
+            Response answer = Response::body(Gzip::compressed(readFile(info.fileName())));
+            QVERIFY(answer.content->size() > 0 && answer.content->size() < 64 * 1024);
+            answer.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+            server->setResponse(infoPath("P"), answer);
+        }
         openApp();
         QVERIFY(harness->index());
         QVERIFY(waitForInfo({"P"}));
