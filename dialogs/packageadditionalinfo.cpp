@@ -1,6 +1,8 @@
 #include "packageadditionalinfo.h"
 
 #include "infosummary.h"
+#include "netreply.h"
+#include "nettransport.h"
 #include "requestpolicy.h"
 #include "selfcontaineddocument.h"
 #include "settingskeys.h"
@@ -10,8 +12,6 @@
 #include <QColor>
 #include <QDesktopServices>
 #include <QEvent>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QSettings>
 #include <QTableWidget>
 #include <QUrl>
@@ -21,29 +21,15 @@
 
 namespace {
 
-// A reply has to find its way back to its table row on its own: the rows may have been rebuilt
-// by a newer index run while it was on its way.
-const auto IdAttribute = static_cast<QNetworkRequest::Attribute>(QNetworkRequest::UserMax - 1);
-const auto NameAttribute = static_cast<QNetworkRequest::Attribute>(QNetworkRequest::UserMax - 2);
-const auto RowAttribute = static_cast<QNetworkRequest::Attribute>(QNetworkRequest::UserMax - 3);
-
 const int IdColumn = 0;
 const int NameColumn = 1;
 const int InfoColumn = 2;
 
 const char InfoFileName[] = "/vireo-info.info";
 
-// The network layer talks to a server over six connections and queues the rest; a queued
+// The transport opens this many connections to a server and queues further requests; a queued
 // request's transfer timeout would run out while it waits, so no more are handed to it at once.
 const int MaximumRequestsInFlight = 6;
-
-// The reply buffers one byte more than a file may hold, so that a larger body shows as such
-// without being kept in memory.
-void abortWhenTooLarge(QNetworkReply *reply)
-{
-    if (reply->bytesAvailable() > InfoSummary::MaximumFileBytes)
-        reply->abort();
-}
 
 } // namespace
 
@@ -51,7 +37,7 @@ PackageAdditionalInfo::PackageAdditionalInfo(QWidget *parent, Ui::MainWindow *ma
     : QDialog(parent)
     , ui(new Ui_PackageAdditionalInfo)
     , mainUi(mainUi)
-    , manager(RequestPolicy::makeManager(this))
+    , manager(new NetTransport(MaximumRequestsInFlight, this))
     , linkOpener([](const QUrl &url) { QDesktopServices::openUrl(url); })
 {
     ui->setupUi(this);
@@ -62,13 +48,11 @@ PackageAdditionalInfo::PackageAdditionalInfo(QWidget *parent, Ui::MainWindow *ma
     ui->textBrowser->setOpenExternalLinks(false);
     connect(ui->textBrowser, &QTextBrowser::anchorClicked, this,
             &PackageAdditionalInfo::followLink);
-    connect(manager, &QNetworkAccessManager::finished, this,
-            &PackageAdditionalInfo::httpRequestFinished);
 }
 
 PackageAdditionalInfo::~PackageAdditionalInfo()
 {
-    // Before the layout: no reply of the manager may reach the slot of a half-destroyed dialog.
+    // Before the layout: no reply of the transport may reach the slot of a half-destroyed dialog.
     delete manager;
     delete ui;
 }
@@ -96,57 +80,52 @@ void PackageAdditionalInfo::getPackageInfo(int id, int row)
     const QString name = cellText(row, NameColumn);
     // Tolerant parsing percent-encodes what a URL cannot hold as it is, such as spaces in names.
     const QUrl url(serverUrl + name + QLatin1String(InfoFileName), QUrl::TolerantMode);
-    QNetworkRequest request = RequestPolicy::prepare(url);
-    request.setAttribute(IdAttribute, id);
-    request.setAttribute(NameAttribute, name);
-    request.setAttribute(RowAttribute, row);
-    waitingRequests.enqueue(request);
+    waitingRequests.enqueue(InfoRequest{url, id, name, row});
 }
 
 void PackageAdditionalInfo::sendWaitingRequests()
 {
-    while (requestsInFlight < MaximumRequestsInFlight && !waitingRequests.isEmpty())
+    while (requestsInFlight.size() < MaximumRequestsInFlight && !waitingRequests.isEmpty())
         send(waitingRequests.dequeue());
 }
 
-void PackageAdditionalInfo::send(const QNetworkRequest &request)
+void PackageAdditionalInfo::send(const InfoRequest &request)
 {
-    QNetworkReply *reply = manager->get(request);
-    ++requestsInFlight;
-    reply->setReadBufferSize(InfoSummary::MaximumFileBytes + 1);
-    connect(reply, &QNetworkReply::readyRead, reply, [reply] { abortWhenTooLarge(reply); });
-    RequestPolicy::watch(reply);
-    connect(this, &PackageAdditionalInfo::cancelAllSig, reply, &QNetworkReply::abort);
+    NetRequest asked;
+    asked.url = request.url;
+    // A larger file is no information: the transport stops its body at once. The buffer has
+    // room for one byte more than a whole file, so that no body waits for this reader, which
+    // reads only once the reply has ended.
+    asked.bodyLimit = InfoSummary::MaximumFileBytes;
+    asked.readBufferSize = InfoSummary::MaximumFileBytes + 1;
+    NetReply *reply = manager->get(asked);
+    requestsInFlight.insert(reply, request);
+    connect(reply, &NetReply::finished, this, [this, reply] { httpRequestFinished(reply); });
+    connect(this, &PackageAdditionalInfo::cancelAllSig, reply, &NetReply::abort);
 }
 
-void PackageAdditionalInfo::httpRequestFinished(QNetworkReply *inReply)
+void PackageAdditionalInfo::httpRequestFinished(NetReply *inReply)
 {
     inReply->deleteLater();
-    --requestsInFlight;
-    QByteArray body;
-    if (RequestPolicy::succeeded(inReply))
-        body = inReply->read(InfoSummary::MaximumFileBytes + 1);
-    const bool whole = body.size() <= InfoSummary::MaximumFileBytes;
-    recordAnswer(inReply->request(), whole ? InfoSummary::decode(body) : QString());
+    const InfoRequest request = requestsInFlight.take(inReply);
+    const QByteArray body = RequestPolicy::succeeded(inReply) ? inReply->readAll() : QByteArray();
+    recordAnswer(request, InfoSummary::decode(body));
     sendWaitingRequests();
 }
 
 // An empty text stands for a request that failed.
-void PackageAdditionalInfo::recordAnswer(const QNetworkRequest &request, const QString &text)
+void PackageAdditionalInfo::recordAnswer(const InfoRequest &request, const QString &text)
 {
-    const int id = request.attribute(IdAttribute).toInt();
-    const QString name = request.attribute(NameAttribute).toString();
-    const int row = request.attribute(RowAttribute).toInt();
-    if (!rowStillShows(row, id, name))
+    if (!rowStillShows(request.row, request.id, request.name))
         return;
 
     const QString summary = InfoSummary::summaryOf(text);
     const bool available = !summary.isEmpty();
     const QString noInformation = tr("There is no information...");
-    const PackInfo record = available ? PackInfo{id, text, summary}
-                                      : PackInfo{id, noInformation, noInformation};
+    const PackInfo record = available ? PackInfo{request.id, text, summary}
+                                      : PackInfo{request.id, noInformation, noInformation};
     infos.append(record);
-    showSummary(row, record.summary, available);
+    showSummary(request.row, record.summary, available);
 }
 
 void PackageAdditionalInfo::showSummary(int row, const QString &summary, bool available)
@@ -194,9 +173,9 @@ const PackageAdditionalInfo::PackInfo *PackageAdditionalInfo::recordOf(int id) c
 void PackageAdditionalInfo::requestStopAction()
 {
     // Taken first: the aborted replies finish at once and would otherwise send the next ones.
-    const QQueue<QNetworkRequest> unsent = std::exchange(waitingRequests, {});
+    const QQueue<InfoRequest> unsent = std::exchange(waitingRequests, {});
     emit cancelAllSig();
-    for (const QNetworkRequest &request : unsent)
+    for (const InfoRequest &request : unsent)
         recordAnswer(request, QString());
 }
 

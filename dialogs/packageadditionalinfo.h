@@ -1,17 +1,17 @@
 #pragma once
 
 #include <QDialog>
-#include <QNetworkRequest>
+#include <QHash>
 #include <QQueue>
 #include <QString>
+#include <QUrl>
 #include <QVector>
 
 #include <functional>
 
+class NetReply;
+class NetTransport;
 class QEvent;
-class QNetworkAccessManager;
-class QNetworkReply;
-class QUrl;
 class Ui_PackageAdditionalInfo;
 
 namespace Ui {
@@ -51,13 +51,23 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private slots:
-    void httpRequestFinished(QNetworkReply *inReply);
+    void httpRequestFinished(NetReply *inReply);
 
 private:
+    // One information file to ask for, and the table row its answer is meant for: the rows may
+    // have been rebuilt by a newer index run while the answer was on its way.
+    struct InfoRequest
+    {
+        QUrl url;
+        int id;
+        QString name;
+        int row;
+    };
+
     void getPackageInfo(int id, int row);
     void sendWaitingRequests();
-    void send(const QNetworkRequest &request);
-    void recordAnswer(const QNetworkRequest &request, const QString &text);
+    void send(const InfoRequest &request);
+    void recordAnswer(const InfoRequest &request, const QString &text);
     void showSummary(int row, const QString &summary, bool available);
     bool rowStillShows(int row, int id, const QString &name) const;
     QString cellText(int row, int column) const;
@@ -67,9 +77,9 @@ private:
     QVector<PackInfo> infos;
     Ui_PackageAdditionalInfo *ui;
     Ui::MainWindow *mainUi;
-    QNetworkAccessManager *manager;
+    NetTransport *manager;
     QString serverUrl;
     LinkOpener linkOpener;
-    QQueue<QNetworkRequest> waitingRequests;
-    int requestsInFlight = 0;
+    QQueue<InfoRequest> waitingRequests;
+    QHash<NetReply *, InfoRequest> requestsInFlight;
 };

@@ -1,6 +1,8 @@
 #include "downloadjob.h"
 
 #include "jobmailbox.h"
+#include "netreply.h"
+#include "nettransport.h"
 #include "ownfile.h"
 #include "placingrules.h"
 #include "ratelimit.h"
@@ -9,13 +11,11 @@
 #include "transfercounters.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QThreadPool>
 
 namespace {
-// Bounds what a reply holds in memory; the rest waits in the socket until it is written out.
-// Large bodies get more, so that the socket is read in fewer turns.
+// Bounds what a reply holds in memory; past that the transport stops reading its connection until
+// the job takes some. Large bodies get more, so that they are held back less often.
 constexpr qint64 ReadBufferSize = 1024 * 1024;
 constexpr qint64 LargeReadBufferSize = 4 * 1024 * 1024;
 // Read and written in pieces of this size at most, so the lane's event loop never waits long.
@@ -39,8 +39,8 @@ qint64 rangeStart(const QByteArray &contentRange)
 } // namespace
 
 DownloadJob::DownloadJob(int index, const TransferItem &item, const QString &stem,
-                         QNetworkAccessManager *manager, TransferContext &context, QObject *parent)
-    : QObject(parent), index(index), item(item), stem(stem), manager(manager), context(context),
+                         NetTransport *transport, TransferContext &context, QObject *parent)
+    : QObject(parent), index(index), item(item), stem(stem), transport(transport), context(context),
       inMemory(item.listedSize >= 0 && item.listedSize <= InMemoryUpTo),
       hasher(item.listedSize >= DownloadHasher::ThreadedFrom),
       writer(item.listedSize >= DownloadHasher::ThreadedFrom), mailbox(std::make_shared<JobMailbox>(this))
@@ -59,7 +59,7 @@ void DownloadJob::dropReply()
 {
     if (!reply)
         return;
-    QNetworkReply *dropped = reply;
+    NetReply *dropped = reply;
     reply = nullptr;
     dropped->disconnect(this);
     dropped->abort();
@@ -157,29 +157,35 @@ void DownloadJob::sendRequest()
     if (cancelled || done)
         return;
     ++attempts;
-    QNetworkRequest request = RequestPolicy::prepare(item.url);
-    if (requestOffset > 0) {
-        request.setRawHeader("Range", "bytes=" + QByteArray::number(requestOffset) + '-');
-        request.setRawHeader("If-Range", validator);
-    }
+    NetRequest request;
+    request.url = item.url;
+    // The whole body's bound also for a resume: a server that answers it with the whole file
+    // starts the body over, and the rest of a resumed body is held to the bound in store().
+    request.bodyLimit = bodyLimit();
+    request.rangeFrom = requestOffset;
+    if (requestOffset > 0)
+        request.ifRange = validator;
+    request.compressed = compressedAllowed;
+    request.readBufferSize = item.listedSize > ResumeFrom ? LargeReadBufferSize : ReadBufferSize;
     replyEnded = false;
     oversize = false;
     rangeRefused = false;
-    reply = manager->get(request);
-    reply->setReadBufferSize(item.listedSize > ResumeFrom ? LargeReadBufferSize : ReadBufferSize);
-    RequestPolicy::watch(reply);
-    connect(reply, &QNetworkReply::metaDataChanged, this, &DownloadJob::takeAnswerHead);
-    connect(reply, &QIODevice::readyRead, this, &DownloadJob::pump);
-    connect(reply, &QNetworkReply::finished, this, [this] {
+    reply = transport->get(request);
+    connect(reply, &NetReply::metaDataChanged, this, &DownloadJob::takeAnswerHead);
+    connect(reply, &NetReply::readyRead, this, &DownloadJob::pump);
+    connect(reply, &NetReply::finished, this, [this] {
         replyEnded = true;
+        // The transport held the body to the bound itself, before this job saw it grow past it;
+        // an error answer's page is only cut short, and its status tells what went wrong.
+        if (reply->error() == NetReply::Error::TooLarge && answerIsBody())
+            oversize = true;
         pump();
     });
 }
 
 bool DownloadJob::answerIsBody() const
 {
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    return status >= 200 && status < 300;
+    return reply->status() >= 200 && reply->status() < 300;
 }
 
 // Decides, once the final answer's head is there, where its body goes.
@@ -187,7 +193,7 @@ void DownloadJob::takeAnswerHead()
 {
     if (!reply || !answerIsBody())
         return;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const int status = reply->status();
     if (requestOffset > 0) {
         if (status == 206 && rangeStart(reply->rawHeader("Content-Range")) != requestOffset) {
             rangeRefused = true;
@@ -210,8 +216,10 @@ void DownloadJob::takeAnswerHead()
         if (item.listedSize > ResumeFrom && !validator.isEmpty())
             context.partials.writeValidator(stem, validator);
     }
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && requestOffset + length.toLongLong() > bodyLimit()) {
+    // A compressed body's length on the wire says nothing of its decoded size, which is what the
+    // index lists: that one is held to the bound as it arrives.
+    const qint64 length = reply->isEncoded() ? -1 : reply->contentLength();
+    if (length >= 0 && requestOffset + length > bodyLimit()) {
         oversize = true;
         reply->abort();
     }
@@ -273,7 +281,7 @@ void DownloadJob::countProgress()
 
 void DownloadJob::complete()
 {
-    QNetworkReply *finishedReply = reply;
+    NetReply *finishedReply = reply;
     reply = nullptr;
     finishedReply->disconnect(this);
     finishedReply->deleteLater();
@@ -320,19 +328,19 @@ void DownloadJob::complete()
 }
 
 // No index tells the size or checksum of a plugin data file, so the answer itself must show that
-// the body is the whole file: a plain 200, and as many bytes as it announced. Empty when it does.
-QString DownloadJob::notWholeLine(const QNetworkReply *finishedReply) const
+// the body is the whole file: a plain 200, and as many bytes as it announced. Content-Length
+// counts the body as it crossed the wire, compressed or not. Empty when it does.
+QString DownloadJob::notWholeLine(const NetReply *finishedReply) const
 {
-    const int status = finishedReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status != 200)
+    if (finishedReply->status() != 200)
         return RequestPolicy::failureLines(finishedReply).constLast();
     if (!finishedReply->hasRawHeader("Content-Length"))
         return QString();
     const QByteArray announced = finishedReply->rawHeader("Content-Length");
-    if (RequestPolicy::announcedLength(announced) == received)
+    if (RequestPolicy::announcedLength(announced) == finishedReply->wireBytes())
         return QString();
     return translated("Error: The downloaded file <%1> has %2 bytes, the server announced Content-Length: %3.")
-        .arg(item.targetPath).arg(received).arg(QString::fromLatin1(announced));
+        .arg(item.targetPath).arg(finishedReply->wireBytes()).arg(QString::fromLatin1(announced));
 }
 
 // Like a body that differs from the index: fetched once more, then given up.
@@ -346,7 +354,7 @@ void DownloadJob::refuseAnswer(const QString &line)
     fail({line}, line);
 }
 
-void DownloadJob::handleFailedReply(QNetworkReply *finishedReply)
+void DownloadJob::handleFailedReply(const NetReply *finishedReply)
 {
     const QStringList lines = RequestPolicy::failureLines(finishedReply);
     const QString reason = RequestPolicy::timedOut(finishedReply) ? lines.constFirst()
@@ -378,8 +386,10 @@ void DownloadJob::keepForResume()
     requestOffset = received;
 }
 
+// Only for a body that arrived whole and was found wrong; what comes next is the stored bytes.
 void DownloadJob::startOver()
 {
+    compressedAllowed = false;
     startAfresh();
     if (!done)
         retryLater(DownloadRetry::delayBefore(1, nullptr));

@@ -14,8 +14,8 @@
 #include <memory>
 
 class JobMailbox;
-class QNetworkAccessManager;
-class QNetworkReply;
+class NetReply;
+class NetTransport;
 struct TransferContext;
 
 // One file of a transfer run, from its first request to its placing: it receives into the
@@ -34,7 +34,7 @@ public:
     // resumed, so nothing is lost when a cut drops them.
     static constexpr qint64 InMemoryUpTo = DownloadHasher::ThreadedFrom;
 
-    DownloadJob(int index, const TransferItem &item, const QString &stem, QNetworkAccessManager *manager,
+    DownloadJob(int index, const TransferItem &item, const QString &stem, NetTransport *transport,
                 TransferContext &context, QObject *parent = nullptr);
     ~DownloadJob() override;
 
@@ -63,8 +63,8 @@ private:
     void store(const QByteArray &data);
     void countProgress();
     void complete();
-    void handleFailedReply(QNetworkReply *finishedReply);
-    QString notWholeLine(const QNetworkReply *finishedReply) const;
+    void handleFailedReply(const NetReply *finishedReply);
+    QString notWholeLine(const NetReply *finishedReply) const;
     void refuseAnswer(const QString &line);
     void checkBody();
     static void startPlacing(TransferContext &context, const std::shared_ptr<JobMailbox> &mailbox,
@@ -82,7 +82,7 @@ private:
     const int index;
     const TransferItem item;
     const QString stem;
-    QNetworkAccessManager *manager;
+    NetTransport *transport;
     TransferContext &context;
     const bool inMemory;
     QString partialPath;
@@ -92,7 +92,7 @@ private:
     DownloadWriter writer;
     QTimer retryTimer;
     std::shared_ptr<JobMailbox> mailbox;
-    QNetworkReply *reply = nullptr;
+    NetReply *reply = nullptr;
     bool replyEnded = false;
     bool cancelled = false;
     bool done = false;
@@ -104,6 +104,9 @@ private:
     QString writeError;
     bool oversize = false;
     bool rangeRefused = false;
+    // Cleared once a body turned out wrong: its next fetch asks for the bytes as they are stored,
+    // so that a broken compressed copy on the server cannot fail the file a second time.
+    bool compressedAllowed = true;
     int transientRetries = 0;
     int mismatchRetries = 0;
     int attempts = 0;

@@ -1,16 +1,13 @@
 #include "indexdownload.h"
 
 #include "localcopy.h"
+#include "netreply.h"
+#include "nettransport.h"
 #include "requestpolicy.h"
-
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 
 #include <atomic>
 
 namespace {
-// Bounds what a reply holds in memory; the rest waits in the socket until it is written out.
-constexpr qint64 ReadBufferSize = 1024 * 1024;
 std::atomic<qint64> indexLimit{IndexDownload::IndexLimit};
 std::atomic<qint64> deleteIndexLimit{IndexDownload::DeleteIndexLimit};
 } // namespace
@@ -26,10 +23,11 @@ struct IndexDownload::Transfer
     Copy copy;
     QUrl url;
     std::unique_ptr<LocalCopy> localCopy;
-    QPointer<QNetworkReply> reply;
+    QPointer<NetReply> reply;
 };
 
-IndexDownload::IndexDownload(QObject *parent) : QObject(parent), manager(RequestPolicy::makeManager(this))
+// Two connections: both copies are asked for at once, from the same server.
+IndexDownload::IndexDownload(QObject *parent) : QObject(parent), transport(new NetTransport(2, this))
 {
 }
 
@@ -70,19 +68,19 @@ void IndexDownload::request(Copy copy, const QUrl &url)
 {
     Transfer *transfer = transfers[copy].get();
     transfer->url = url;
-    QNetworkReply *reply = manager->get(RequestPolicy::prepare(url));
-    reply->setReadBufferSize(ReadBufferSize);
-    RequestPolicy::watch(reply);
+    NetRequest request;
+    request.url = url;
+    NetReply *reply = transport->get(request);
     transfer->reply = reply;
-    connect(reply, &QIODevice::readyRead, this, [this, transfer] { receive(transfer); });
-    connect(reply, &QNetworkReply::downloadProgress, this,
+    connect(reply, &NetReply::readyRead, this, [this, transfer] { receive(transfer); });
+    connect(reply, &NetReply::downloadProgress, this,
             [this, copy](qint64 received, qint64 total) { emit progress(copy, received, total); });
-    connect(reply, &QNetworkReply::finished, this, [this, transfer] { complete(transfer); });
+    connect(reply, &NetReply::finished, this, [this, transfer] { complete(transfer); });
 }
 
 void IndexDownload::receive(Transfer *transfer)
 {
-    QNetworkReply *reply = transfer->reply;
+    NetReply *reply = transfer->reply;
     // The body of an error answer is read and dropped, so that it cannot fill the read buffer
     // and hold the reply up until its timeout.
     const QByteArray data = reply->readAll();
@@ -94,10 +92,12 @@ void IndexDownload::receive(Transfer *transfer)
 
 void IndexDownload::complete(Transfer *transfer)
 {
-    QNetworkReply *reply = transfer->reply;
+    NetReply *reply = transfer->reply;
     const Copy copy = transfer->copy;
     reply->deleteLater();
     disconnect(reply, nullptr, this, nullptr);
+    // The end of a body may still be buffered, and may be what passes the bound.
+    receive(transfer);
     LocalCopy *localCopy = transfer->localCopy.get();
     if (localCopy->limitExceeded()) {
         emit tooLarge(copy, transfer->url, localCopy->limit());
@@ -108,7 +108,6 @@ void IndexDownload::complete(Transfer *transfer)
         emit downloadFailed(copy, reply);
         return;
     }
-    localCopy->append(reply->readAll());
     if (!localCopy->commit()) {
         emit writeFailed(copy, localCopy->path(), localCopy->errorString());
         return;
@@ -120,11 +119,9 @@ void IndexDownload::complete(Transfer *transfer)
 
 void IndexDownload::abort()
 {
-    // A reply that has already failed reports that failure by itself; aborting it as well would
-    // make it report twice.
+    // A reply that has finished has reported by itself; abort() leaves it alone.
     for (const auto &transfer : transfers)
-        if (transfer && transfer->reply && transfer->reply->isRunning()
-            && transfer->reply->error() == QNetworkReply::NoError)
+        if (transfer && transfer->reply)
             transfer->reply->abort();
 }
 
@@ -133,7 +130,7 @@ void IndexDownload::discard()
     for (auto &transfer : transfers) {
         if (!transfer)
             continue;
-        if (QNetworkReply *reply = transfer->reply) {
+        if (NetReply *reply = transfer->reply) {
             disconnect(reply, nullptr, this, nullptr);
             reply->abort();
             reply->deleteLater();

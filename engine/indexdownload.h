@@ -7,8 +7,8 @@
 #include <memory>
 
 class LocalCopy;
-class QNetworkAccessManager;
-class QNetworkReply;
+class NetReply;
+class NetTransport;
 
 // Downloads the index file and the delete index at the same time, streaming each body into its
 // local copy (see LocalCopy), so that no body is held in memory and a copy is in place only when
@@ -42,7 +42,7 @@ public:
 signals:
     void progress(IndexDownload::Copy copy, qint64 bytesReceived, qint64 bytesTotal);
     // The request failed in the network or with an HTTP error; the reply is valid during the call.
-    void downloadFailed(IndexDownload::Copy copy, const QNetworkReply *reply);
+    void downloadFailed(IndexDownload::Copy copy, const NetReply *reply);
     void writeFailed(IndexDownload::Copy copy, const QString &path, const QString &reason);
     void tooLarge(IndexDownload::Copy copy, const QUrl &url, qint64 limit);
     // The copy is complete at its path.
@@ -56,7 +56,7 @@ private:
     void receive(Transfer *transfer);
     void complete(Transfer *transfer);
 
-    QNetworkAccessManager *manager;
+    NetTransport *transport;
     std::unique_ptr<Transfer> transfers[2];
     int pending = 0;
 };

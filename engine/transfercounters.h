@@ -11,7 +11,8 @@ struct TransferCounters
     // It never goes backwards, also when a download starts over.
     std::atomic<qint64> bytesDone{0};
     std::atomic<qint64> bytesTotal{0};
-    // Every body byte received, retries included: what the link has carried.
+    // Every body byte received, retries included: what the link has carried, counted as the
+    // files' own bytes (decoded, where the server sent a body compressed).
     std::atomic<qint64> bytesReceived{0};
     std::atomic<qint64> bytesPerSecondLimit{0};
     std::atomic<bool> cancelled{false};

@@ -1,7 +1,7 @@
 #include "transferlane.h"
 
 #include "downloadjob.h"
-#include "requestpolicy.h"
+#include "nettransport.h"
 #include "transfercontext.h"
 #include "transfercounters.h"
 #include "transferworker.h"
@@ -11,8 +11,8 @@ namespace {
 constexpr int RatePumpIntervalMs = 10;
 } // namespace
 
-TransferLane::TransferLane(TransferWorker &worker, TransferContext &context, QObject *parent)
-    : QObject(parent), worker(worker), context(context), manager(RequestPolicy::makeTransferManager(this)),
+TransferLane::TransferLane(TransferWorker &worker, TransferContext &context, int connections, QObject *parent)
+    : QObject(parent), worker(worker), context(context), transport(new NetTransport(connections, this)),
       rateTimer(new QTimer(this))
 {
     // Children, so that they move to the lane's thread with it.
@@ -22,7 +22,7 @@ TransferLane::TransferLane(TransferWorker &worker, TransferContext &context, QOb
 
 TransferLane::~TransferLane()
 {
-    // The jobs abort their replies; the manager goes with this object.
+    // The jobs abort their replies; the transport goes with this object.
     qDeleteAll(active);
 }
 
@@ -35,7 +35,7 @@ void TransferLane::run(int index, const TransferItem &item, const QString &stem)
         worker.jobFinished(this, stem, outcome, true);
         return;
     }
-    auto *job = new DownloadJob(index, item, stem, manager, context, this);
+    auto *job = new DownloadJob(index, item, stem, transport, context, this);
     active.insert(job);
     // Queued: a job that ends inside start() must not start the next one from within it, or a
     // long run of files that fail at once would nest one call per file.
@@ -45,11 +45,11 @@ void TransferLane::run(int index, const TransferItem &item, const QString &stem)
     downloading.insert(job);
     connect(job, &DownloadJob::bodyReceived, this, [this, job] {
         downloading.remove(job);
-        worker.downloadEnded();
+        worker.downloadEnded(this);
     });
     connect(job, &DownloadJob::downloadingAgain, this, [this, job] {
         downloading.insert(job);
-        worker.downloadResumed();
+        worker.downloadResumed(this);
     });
     if (!rateTimer->isActive())
         rateTimer->start();

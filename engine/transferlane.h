@@ -8,20 +8,22 @@
 #include <QTimer>
 
 class DownloadJob;
-class QNetworkAccessManager;
+class NetTransport;
 class TransferWorker;
 struct TransferContext;
 
-// One of the threads a transfer run spreads its downloads over, with a network manager of its
-// own: creating, writing and renaming files costs the receiving thread more than the network
-// does, so several of them keep the link busy. Everything but the constructor runs on the lane's
-// thread; the worker decides what each lane does and hears of every end.
+// One of the threads a transfer run spreads its downloads over, with a transport of its own:
+// creating, writing and renaming files costs the receiving thread more than the network does, so
+// several of them keep the link busy. The transport keeps its connections from one file to the
+// next and opens no more than the lane's share of the run's connections to a server. Everything
+// but the constructor runs on the lane's thread; the worker decides what each lane does and
+// hears of every end.
 class TransferLane : public QObject
 {
     Q_OBJECT
 
 public:
-    TransferLane(TransferWorker &worker, TransferContext &context, QObject *parent = nullptr);
+    TransferLane(TransferWorker &worker, TransferContext &context, int connections, QObject *parent = nullptr);
     // Drops what is still running without reporting it.
     ~TransferLane() override;
 
@@ -34,7 +36,7 @@ private:
 
     TransferWorker &worker;
     TransferContext &context;
-    QNetworkAccessManager *manager;
+    NetTransport *transport;
     QSet<DownloadJob *> active;
     // Those of them whose body is still on its way.
     QSet<DownloadJob *> downloading;

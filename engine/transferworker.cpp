@@ -32,7 +32,7 @@ TransferWorker::~TransferWorker()
         const std::lock_guard<std::mutex> lock(mutex);
         closing = true;
     }
-    // Each lane is deleted on its own thread, where its replies and manager live.
+    // Each lane is deleted on its own thread, where its replies and transport live.
     for (int i = 0; i < lanes.size(); ++i) {
         QThread *thread = threads.at(size_t(i)).get();
         QMetaObject::invokeMethod(lanes.at(i), [lane = lanes.at(i), thread] {
@@ -52,23 +52,25 @@ void TransferWorker::start(const QString &targetFolder, int parallelDownloads, c
     context.partials = PartialFolder(targetFolder);
     items = list;
     parallel = qBound(1, parallelDownloads, 16);
-    makeLanes((parallel + DownloadsPerLane - 1) / DownloadsPerLane);
+    makeLanes();
     placingPool.setMaxThreadCount(qBound(2, parallel, 4));
     // The first files start on a lane, so that no file work and no signal of this object ever
     // happens on the caller's thread.
     QMetaObject::invokeMethod(lanes.constFirst(), [this] { begin(); }, Qt::QueuedConnection);
 }
 
-void TransferWorker::makeLanes(int count)
+// Each lane gets DownloadsPerLane of the connections, the last one what is left of `parallel`.
+void TransferWorker::makeLanes()
 {
-    for (int i = 0; i < count; ++i) {
+    for (int first = 0; first < parallel; first += DownloadsPerLane) {
+        const int connections = qMin(DownloadsPerLane, parallel - first);
         auto thread = std::make_unique<QThread>();
-        thread->setObjectName(QStringLiteral("Transfers %1").arg(i + 1));
-        auto *lane = new TransferLane(*this, context);
+        thread->setObjectName(QStringLiteral("Transfers %1").arg(lanes.size() + 1));
+        auto *lane = new TransferLane(*this, context, connections);
         lane->moveToThread(thread.get());
         thread->start();
         lanes.append(lane);
-        activePerLane.insert(lane, 0);
+        loads.insert(lane, LaneLoad{connections, 0});
         threads.push_back(std::move(thread));
     }
 }
@@ -123,11 +125,18 @@ bool TransferWorker::refuseBeforeStart(int index, const TransferItem &item)
     return true;
 }
 
-TransferLane *TransferWorker::leastBusyLane() const
+// The lane with the most connections to spare. There is always one while fewer than `parallel`
+// download, as the shares add up to `parallel`; a lane whose checked body is fetched again may
+// go over its share for a while, and then its transport has that request wait for a connection.
+TransferLane *TransferWorker::laneWithConnectionToSpare() const
 {
+    const auto spare = [this](TransferLane *lane) {
+        const LaneLoad load = loads.value(lane);
+        return load.connections - load.downloading;
+    };
     TransferLane *best = lanes.constFirst();
     for (TransferLane *lane : lanes)
-        if (activePerLane.value(lane) < activePerLane.value(best))
+        if (spare(lane) > spare(best))
             best = lane;
     return best;
 }
@@ -151,11 +160,11 @@ QVector<TransferWorker::Start> TransferWorker::fillSlots()
         const TransferItem &item = items.at(index);
         if (refuseBeforeStart(index, item))
             continue;
-        TransferLane *lane = leastBusyLane();
+        TransferLane *lane = laneWithConnectionToSpare();
         const QString stem = stemFor(item);
         ++active;
         ++downloading;
-        ++activePerLane[lane];
+        ++loads[lane].downloading;
         emit fileStarted(index);
         starts.append({lane, index, item, stem});
     }
@@ -187,9 +196,10 @@ void TransferWorker::jobFinished(TransferLane *lane, const QString &stem, const 
         if (closing)
             return;
         --active;
-        if (wasDownloading)
+        if (wasDownloading) {
             --downloading;
-        --activePerLane[lane];
+            --loads[lane].downloading;
+        }
         stemsInUse.remove(stem);
         emit fileFinished(outcome);
         starts = fillSlots();
@@ -198,22 +208,24 @@ void TransferWorker::jobFinished(TransferLane *lane, const QString &stem, const 
     dispatch(starts);
 }
 
-void TransferWorker::downloadEnded()
+void TransferWorker::downloadEnded(TransferLane *lane)
 {
     QVector<Start> starts;
     {
         const std::lock_guard<std::mutex> lock(mutex);
         --downloading;
+        --loads[lane].downloading;
         if (!closing)
             starts = fillSlots();
     }
     dispatch(starts);
 }
 
-void TransferWorker::downloadResumed()
+void TransferWorker::downloadResumed(TransferLane *lane)
 {
     const std::lock_guard<std::mutex> lock(mutex);
     ++downloading;
+    ++loads[lane].downloading;
 }
 
 void TransferWorker::endIfDone()

@@ -20,9 +20,11 @@ class TransferLane;
 struct TransferCounters;
 
 // What hands the files of a run to its lanes: it starts them in list order with up to `parallel`
-// in flight, on the least busy lane, and reports each start and each end. Its methods may be
-// called from any thread; one lock keeps the order of starts and the counts, and the signals are
-// emitted under it, so a receiver on another thread hears them in the order they happened.
+// downloading, each on a lane with a connection to spare, and reports each start and each end.
+// The lanes' shares of connections add up to `parallel`, so that many downloads at once also
+// means that many connections to the server at most. Its methods may be called from any thread;
+// one lock keeps the order of starts and the counts, and the signals are emitted under it, so a
+// receiver on another thread hears them in the order they happened.
 class TransferWorker : public QObject
 {
     Q_OBJECT
@@ -40,10 +42,10 @@ public:
     // had not all arrived.
     void jobFinished(TransferLane *lane, const QString &stem, const TransferOutcome &outcome,
                      bool wasDownloading);
-    // From a lane: a body has all arrived and is being checked, which frees its download for
-    // the next file; or a checked one is fetched again.
-    void downloadEnded();
-    void downloadResumed();
+    // From a lane: a body has all arrived and is being checked, which frees its download (and
+    // its connection) for the next file; or a checked one is fetched again.
+    void downloadEnded(TransferLane *lane);
+    void downloadResumed(TransferLane *lane);
 
 signals:
     void fileStarted(int index);
@@ -51,7 +53,7 @@ signals:
     void finished(bool cancelled);
 
 private:
-    void makeLanes(int count);
+    void makeLanes();
     void begin();
     // A file handed to a lane, once the lock is let go.
     struct Start
@@ -64,7 +66,7 @@ private:
     QVector<Start> fillSlots();
     void dispatch(const QVector<Start> &starts);
     bool refuseBeforeStart(int index, const TransferItem &item);
-    TransferLane *leastBusyLane() const;
+    TransferLane *laneWithConnectionToSpare() const;
     QString stemFor(const TransferItem &item);
     void endIfDone();
 
@@ -83,7 +85,14 @@ private:
     int downloading = 0;
     std::vector<std::unique_ptr<QThread>> threads;
     QVector<TransferLane *> lanes;
-    QHash<TransferLane *, int> activePerLane;
+    // A lane's share of the connections, and its files whose bodies are still on their way: only
+    // those hold a connection.
+    struct LaneLoad
+    {
+        int connections = 0;
+        int downloading = 0;
+    };
+    QHash<TransferLane *, LaneLoad> loads;
     QSet<QString> stemsInUse;
     bool ended = false;
     bool closing = false;

@@ -50,7 +50,7 @@ void BaseSteps::SetValProgBar(int value)
     ui->progressBar->setValue(value);
 }
 
-void BaseSteps::reportFailedDownload(const QNetworkReply *reply)
+void BaseSteps::reportFailedDownload(const NetReply *reply)
 {
     for (const QString &line : RequestPolicy::failureLines(reply))
         SetMessage(line);

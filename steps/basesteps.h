@@ -7,7 +7,7 @@
 #include <QVector>
 #include <QWidget>
 
-class QNetworkReply;
+class NetReply;
 
 namespace Ui {
 class MainWindow;
@@ -37,7 +37,7 @@ public:
 protected:
     // "Error : <status code> - <reason phrase>.", preceded by a line of its own when the reply
     // was given up because the server sent nothing for the transfer timeout.
-    void reportFailedDownload(const QNetworkReply *reply);
+    void reportFailedDownload(const NetReply *reply);
 
     QWidget *parentWidget;
     Ui::MainWindow *ui;

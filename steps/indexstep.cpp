@@ -2,6 +2,7 @@
 
 #include "indexfile.h"
 #include "megabytes.h"
+#include "netreply.h"
 #include "packageadditionalinfo.h"
 #include "packagecode.h"
 #include "requestpolicy.h"
@@ -10,7 +11,6 @@
 
 #include <QDir>
 #include <QPushButton>
-#include <QNetworkReply>
 #include <QSettings>
 #include <QTableWidget>
 
@@ -30,7 +30,7 @@ IndexStep::IndexStep(QWidget *parent, Ui::MainWindow *ui, PackageAdditionalInfo 
 {
     connect(download, &IndexDownload::progress, this, &IndexStep::showDownloadProgress);
     connect(download, &IndexDownload::downloadFailed, this,
-            [this](IndexDownload::Copy, const QNetworkReply *reply) { downloadFailed(reply); });
+            [this](IndexDownload::Copy, const NetReply *reply) { downloadFailed(reply); });
     connect(download, &IndexDownload::writeFailed, this,
             [this](IndexDownload::Copy, const QString &path, const QString &reason) { copyNotWritten(path, reason); });
     connect(download, &IndexDownload::tooLarge, this,
@@ -134,7 +134,7 @@ QString IndexStep::getIndexForDelFilePath()
     return localIndexFolder() + QLatin1String(SettingsKeys::IndexForDelFileName);
 }
 
-void IndexStep::downloadFailed(const QNetworkReply *reply)
+void IndexStep::downloadFailed(const NetReply *reply)
 {
     reportFailedDownload(reply);
     EndIndex(0);

@@ -9,7 +9,7 @@
 #include <QTimer>
 
 class PackageAdditionalInfo;
-class QNetworkReply;
+class NetReply;
 
 // The index run: downloads the index file and the delete index, fills the package table and
 // shows what the check of every installed file found. The check itself runs in the engine on
@@ -48,7 +48,7 @@ private:
     void startRun(CollectionCheck::CacheUse cacheUse);
     void stopRun();
     void showDownloadProgress(IndexDownload::Copy copy, qint64 received, qint64 total);
-    void downloadFailed(const QNetworkReply *reply);
+    void downloadFailed(const NetReply *reply);
     void copyNotWritten(const QString &path, const QString &reason);
     void copyTooLarge(const QUrl &url, qint64 limit);
     void ParseIndexFiles();

@@ -1,7 +1,6 @@
 // The program against a real nginx over TLS: a whole index and update over https, certificates
 // that must not be accepted, and the redirects between http and https. The test's authority is
-// trusted through the default TLS configuration, the way a system store would trust it; no
-// error is ever ignored.
+// the one the program trusts, in place of the system's; no error is ever ignored.
 #include "appharness.h"
 #include "collectionfixture.h"
 #include "nginxserver.h"
@@ -12,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
-#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -107,9 +105,7 @@ private slots:
         if (TestCertificates::executable().isEmpty() || NginxServer::executable().isEmpty())
             QSKIP("needs openssl and nginx");
         QVERIFY2(certificates.make(), qPrintable(certificates.errorString()));
-        QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
-        trusting.setCaCertificates(trusting.caCertificates() << certificates.authority());
-        QSslConfiguration::setDefaultConfiguration(trusting);
+        RequestPolicy::setCaCertificates(certificates.authority().toPem());
 
         QVERIFY(workspace.isValid());
         // nginx's workers may run as another user than the test.

@@ -1,11 +1,12 @@
 #include "httptestserver.h"
+#include "netreply.h"
+#include "nettransport.h"
+#include "requestpolicy.h"
 #include "testprofile.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -13,20 +14,25 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
 #include <memory>
 
 Q_DECLARE_METATYPE(HttpTestServer::Response)
 
 namespace {
 
+// Long enough for any answer of a test that does not wait for a timeout on purpose.
+constexpr int DefaultTimeoutMs = 30000;
+
 struct Fetched
 {
     bool finished = false;
-    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    // A 2xx answer that arrived whole.
+    bool succeeded = false;
+    NetReply::Error error = NetReply::Error::None;
     int status = 0;
     QByteArray reason;
     QByteArray body;
-    QByteArray location;
 };
 
 QByteArray randomBytes(int size)
@@ -69,11 +75,12 @@ private slots:
 private:
     QString root() const { return workDir.path() + QStringLiteral("/www"); }
     void writeFile(const QString &path, const QByteArray &content) const;
-    QNetworkReply *get(const QString &relativeUrl, int transferTimeoutMs = 0);
-    Fetched fetch(const QString &relativeUrl, int transferTimeoutMs = 0);
+    NetReply *get(const QString &relativeUrl, int transferTimeoutMs = DefaultTimeoutMs);
+    Fetched fetch(const QString &relativeUrl, int transferTimeoutMs = DefaultTimeoutMs);
+    void exchange(const QByteArrayList &pieces, QByteArray *answer);
 
     QTemporaryDir workDir;
-    QNetworkAccessManager manager;
+    NetTransport transport;
     std::unique_ptr<HttpTestServer> server;
     const QByteArray presentContent = "present\r\nfile\n";
     const QByteArray otherContent = "other file";
@@ -97,6 +104,7 @@ void TestHttpTestServer::init()
 void TestHttpTestServer::cleanup()
 {
     server.reset();
+    RequestPolicy::setTransferTimeout(std::chrono::milliseconds(DefaultTimeoutMs));
 }
 
 void TestHttpTestServer::writeFile(const QString &path, const QByteArray &content) const
@@ -107,28 +115,48 @@ void TestHttpTestServer::writeFile(const QString &path, const QByteArray &conten
     QCOMPARE(file.write(content), qint64(content.size()));
 }
 
-QNetworkReply *TestHttpTestServer::get(const QString &relativeUrl, int transferTimeoutMs)
+NetReply *TestHttpTestServer::get(const QString &relativeUrl, int transferTimeoutMs)
 {
-    QNetworkRequest request(QUrl(server->baseUrl() + relativeUrl));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(transferTimeoutMs);
-    return manager.get(request);
+    // The transport takes the timeout as the request is sent.
+    RequestPolicy::setTransferTimeout(std::chrono::milliseconds(transferTimeoutMs));
+    NetRequest request;
+    request.url = QUrl(server->baseUrl() + relativeUrl);
+    return transport.get(request);
 }
 
 Fetched TestHttpTestServer::fetch(const QString &relativeUrl, int transferTimeoutMs)
 {
-    QNetworkReply *reply = get(relativeUrl, transferTimeoutMs);
+    NetReply *reply = get(relativeUrl, transferTimeoutMs);
     Fetched fetched;
+    // Read as it arrives: the reply holds only so much for its reader before it stops reading.
+    connect(reply, &NetReply::readyRead, reply, [reply, &fetched] { fetched.body += reply->readAll(); });
     fetched.finished = QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000);
+    fetched.succeeded = RequestPolicy::succeeded(reply);
     fetched.error = reply->error();
-    fetched.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    fetched.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
-    // A reply aborted by its transfer timeout is closed and has nothing to read.
-    fetched.body = reply->isOpen() ? reply->readAll() : QByteArray();
-    fetched.location = reply->rawHeader("Location");
+    fetched.status = reply->status();
+    fetched.reason = reply->reasonPhrase();
+    fetched.body += reply->readAll();
     reply->deleteLater();
     return fetched;
+}
+
+// Sends the pieces one by one over a connection of its own and keeps what arrives until the
+// server closes it: the server then sees requests split anywhere, and the test sees answers the
+// transport would not pass on as they are, such as a redirect.
+void TestHttpTestServer::exchange(const QByteArrayList &pieces, QByteArray *answer)
+{
+    QTcpSocket client;
+    connect(&client, &QTcpSocket::readyRead, this, [&] { *answer += client.readAll(); });
+    client.connectToHost(QHostAddress::LocalHost, server->port());
+    QTRY_COMPARE(server->openConnections(), 1);
+
+    for (const QByteArray &piece : pieces) {
+        client.write(piece);
+        client.flush();
+        QCoreApplication::processEvents();
+    }
+    QTRY_COMPARE(client.state(), QAbstractSocket::UnconnectedState);
+    *answer += client.readAll();
 }
 
 void TestHttpTestServer::servesFilesByteForByte_data()
@@ -152,7 +180,7 @@ void TestHttpTestServer::servesFilesByteForByte()
     const Fetched fetched = fetch("package/" + name);
 
     QVERIFY(fetched.finished);
-    QCOMPARE(fetched.error, QNetworkReply::NoError);
+    QCOMPARE(fetched.error, NetReply::Error::None);
     QCOMPARE(fetched.status, 200);
     QCOMPARE(fetched.body.size(), content.size());
     QVERIFY(fetched.body == content);
@@ -197,7 +225,7 @@ void TestHttpTestServer::answersStatusAndReason()
     const Fetched fetched = fetch(requested);
 
     QVERIFY(fetched.finished);
-    QVERIFY(fetched.error != QNetworkReply::NoError);
+    QVERIFY(!fetched.succeeded);
     QCOMPARE(fetched.status, code);
     QCOMPARE(fetched.reason, reason);
 }
@@ -207,13 +235,17 @@ void TestHttpTestServer::redirectsWithLocation()
     const QString target = server->baseUrl() + "package/other.dat";
     server->setResponse("/package/moved.dat", HttpTestServer::Response::redirect(target));
 
-    const Fetched fetched = fetch("package/moved.dat");
+    QByteArray answer;
+    exchange({"GET /package/moved.dat HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n"}, &answer);
+    if (QTest::currentTestFailed())
+        return;
 
-    QVERIFY(fetched.finished);
-    QCOMPARE(fetched.status, 301);
-    QCOMPARE(fetched.reason, QByteArray("Moved Permanently"));
-    QCOMPARE(QString::fromUtf8(fetched.location), target);
-    QVERIFY(fetched.body.contains("<a href=\"" + target.toUtf8() + "\">"));
+    const int bodyStart = answer.indexOf("\r\n\r\n") + 4;
+    QVERIFY2(bodyStart > 4, answer.constData());
+    const QByteArray head = answer.left(bodyStart);
+    QVERIFY2(head.startsWith("HTTP/1.1 301 Moved Permanently\r\n"), head.constData());
+    QVERIFY2(head.contains("\r\nLocation: " + target.toUtf8() + "\r\n"), head.constData());
+    QVERIFY(answer.mid(bodyStart).contains("<a href=\"" + target.toUtf8() + "\">"));
 }
 
 void TestHttpTestServer::brokenAnswersEndInAnError_data()
@@ -233,7 +265,7 @@ void TestHttpTestServer::brokenAnswersEndInAnError()
     const Fetched fetched = fetch("package/present.txt", 300);
 
     QVERIFY(fetched.finished);
-    QVERIFY(fetched.error != QNetworkReply::NoError);
+    QVERIFY(fetched.error != NetReply::Error::None);
     QVERIFY(fetched.body.size() < presentContent.size());
     QTRY_COMPARE(server->openConnections(), 0);
 }
@@ -258,7 +290,7 @@ void TestHttpTestServer::delaysTheAnswer()
     const Fetched fetched = fetch("late.txt", transferTimeoutMs);
 
     QVERIFY(fetched.finished);
-    QCOMPARE(fetched.error == QNetworkReply::NoError, arrives);
+    QCOMPARE(fetched.error == NetReply::Error::None, arrives);
     QCOMPARE(fetched.body, arrives ? QByteArray("late") : QByteArray());
 }
 
@@ -311,14 +343,14 @@ void TestHttpTestServer::servesParallelRequests()
     delayed.delayMs = 100;
     server->setResponse("/package/present.txt", delayed);
 
-    QList<QNetworkReply *> replies;
+    QList<NetReply *> replies;
     for (int i = 0; i < 12; ++i)
         replies.append(get(i % 2 ? "package/present.txt" : "package/other.dat"));
     QTRY_VERIFY(std::all_of(replies.cbegin(), replies.cend(),
-                            [](const QNetworkReply *reply) { return reply->isFinished(); }));
+                            [](const NetReply *reply) { return reply->isFinished(); }));
 
     for (int i = 0; i < replies.size(); ++i) {
-        QCOMPARE(replies[i]->error(), QNetworkReply::NoError);
+        QCOMPARE(replies[i]->error(), NetReply::Error::None);
         QCOMPARE(replies[i]->readAll(), i % 2 ? presentContent : otherContent);
         replies[i]->deleteLater();
     }
@@ -359,19 +391,10 @@ void TestHttpTestServer::parsesRawRequests()
     QFETCH(QByteArrayList, pieces);
     QFETCH(QList<int>, codes);
     QFETCH(QByteArrayList, bodies);
-    QTcpSocket client;
     QByteArray answer;
-    connect(&client, &QTcpSocket::readyRead, this, [&] { answer += client.readAll(); });
-    client.connectToHost(QHostAddress::LocalHost, server->port());
-    QTRY_COMPARE(server->openConnections(), 1);
-
-    for (const QByteArray &piece : pieces) {
-        client.write(piece);
-        client.flush();
-        QCoreApplication::processEvents();
-    }
-    QTRY_COMPARE(client.state(), QAbstractSocket::UnconnectedState);
-    answer += client.readAll();
+    exchange(pieces, &answer);
+    if (QTest::currentTestFailed())
+        return;
 
     QList<int> answeredCodes;
     QRegularExpressionMatchIterator statusLines =
@@ -397,10 +420,10 @@ void TestHttpTestServer::survivesClientLeavingMidBody()
     QVERIFY(big.resize(64 * 1024 * 1024));
     big.close();
 
-    QNetworkReply *reply = get("package/huge.bin");
-    connect(reply, &QNetworkReply::readyRead, reply, &QNetworkReply::abort);
+    NetReply *reply = get("package/huge.bin");
+    connect(reply, &NetReply::readyRead, reply, &NetReply::abort);
     QTRY_VERIFY(reply->isFinished());
-    QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+    QCOMPARE(reply->error(), NetReply::Error::Cancelled);
     reply->deleteLater();
     QTRY_COMPARE(server->openConnections(), 0);
 
@@ -412,7 +435,7 @@ void TestHttpTestServer::stopEndsStalledConnections()
 {
     server->setResponse("/package/present.txt", HttpTestServer::Response::stall());
     QSignalSpy received(server.get(), &HttpTestServer::requestReceived);
-    QNetworkReply *reply = get("package/present.txt");
+    NetReply *reply = get("package/present.txt");
     QVERIFY(received.wait());
     QCOMPARE(server->openConnections(), 1);
 
@@ -420,7 +443,7 @@ void TestHttpTestServer::stopEndsStalledConnections()
 
     QCOMPARE(server->openConnections(), 0);
     QTRY_VERIFY(reply->isFinished());
-    QVERIFY(reply->error() != QNetworkReply::NoError);
+    QVERIFY(reply->error() != NetReply::Error::None);
     reply->deleteLater();
 }
 

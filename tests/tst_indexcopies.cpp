@@ -1,5 +1,6 @@
 #include "appharness.h"
 #include "collectionfixture.h"
+#include "gzip.h"
 #include "httptestserver.h"
 #include "indexdownload.h"
 #include "requestpolicy.h"
@@ -52,6 +53,13 @@ private:
     struct rlimit previous;
     bool active = false;
 };
+
+Response gzipAnswer(const QByteArray &body)
+{
+    Response answer = Response::body(Gzip::compressed(body));
+    answer.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+    return answer;
+}
 
 } // namespace
 
@@ -169,24 +177,36 @@ private slots:
         QCOMPARE(readFile(localCopy("vireo-indexes-for-delete.idx")), deleteIndex);
     }
 
+    // The bounds hold for the file as it is stored: a compressed body that unpacks past its
+    // bound is stopped, though only a few kilobytes of it cross the wire.
     void bodyBeyondItsBound_data()
     {
         QTest::addColumn<QString>("remoteName");
         QTest::addColumn<QString>("localName");
-        QTest::newRow("index file") << "vireo-indexes.idx" << "vireo-indexes.idx";
-        QTest::newRow("delete index") << "vireo-indexes-for-delete.idx" << "vireo-indexes-for-delete.idx";
+        QTest::addColumn<bool>("compressed");
+        QTest::newRow("index file") << "vireo-indexes.idx" << "vireo-indexes.idx" << false;
+        QTest::newRow("delete index") << "vireo-indexes-for-delete.idx" << "vireo-indexes-for-delete.idx" << false;
+        QTest::newRow("index file, compressed") << "vireo-indexes.idx" << "vireo-indexes.idx" << true;
+        QTest::newRow("delete index, compressed")
+            << "vireo-indexes-for-delete.idx" << "vireo-indexes-for-delete.idx" << true;
     }
 
     void bodyBeyondItsBound()
     {
         QFETCH(QString, remoteName);
         QFETCH(QString, localName);
+        QFETCH(bool, compressed);
         IndexDownload::setLimits(64 * 1024, 64 * 1024);
         const QByteArray large = longIndex(2 * 1024 * 1024);
         const bool indexIsLarge = remoteName == "vireo-indexes.idx";
         const QByteArray index = indexIsLarge ? large : headerLine() + packageLine("Pkg", 0);
         const QByteArray deleteIndex = indexIsLarge ? QByteArray("1%Pkg/old%\n") : large;
         publish(index, deleteIndex);
+        if (compressed) {
+            const Response answer = gzipAnswer(large);
+            QVERIFY(answer.content && answer.content->size() > 0 && answer.content->size() < 64 * 1024);
+            server->setResponse("/package/" + remoteName, answer);
+        }
         AppHarness app(base(), target->path());
 
         QVERIFY(app.index());
@@ -200,6 +220,29 @@ private slots:
         QVERIFY(!messages.contains("Error: The index file has zero size!"));
         QVERIFY(!QFile::exists(localCopy(localName)));
         verifyNoCutCopy(index, deleteIndex);
+    }
+
+    // What a server sends compressed is stored as the file it stands for, which is what the
+    // index run then reads.
+    void compressedBodiesAreStoredUnpacked()
+    {
+        const QByteArray index = headerLine() + packageLine("Pkg", 3) + fileLine("Pkg/Keep", "abc");
+        const QByteArray deleteIndex = "1%Pkg/Keep-old-leftovers%\n";
+        publish(index, deleteIndex);
+        server->setResponse("/package/vireo-indexes.idx", gzipAnswer(index));
+        server->setResponse("/package/vireo-indexes-for-delete.idx", gzipAnswer(deleteIndex));
+        QVERIFY(writeFile(target->path() + "/Pkg/Keep", "abc"));
+        AppHarness app(base(), target->path());
+
+        QVERIFY(app.index());
+
+        const QStringList messages = app.newMessages();
+        QVERIFY2(messages.contains("Congratulations! All the packages are fully up-to-date."),
+                 qPrintable(messages.join('\n')));
+        QCOMPARE(readFile(localCopy("vireo-indexes.idx")), index);
+        QCOMPARE(readFile(localCopy("vireo-indexes-for-delete.idx")), deleteIndex);
+        for (const HttpTestServer::Request &request : server->requests())
+            QVERIFY2(request.header("accept-encoding").contains("gzip"), qPrintable(request.path));
     }
 };
 

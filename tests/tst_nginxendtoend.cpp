@@ -1,7 +1,9 @@
 // The whole road a real deployment takes: a collection published with vireo-publish, served by a
-// real nginx, installed and later brought up to date by the real main window.
+// real nginx (also with compressed twins of its text files), installed and later brought up to
+// date by the real main window.
 #include "appharness.h"
 #include "collectionfixture.h"
+#include "gzip.h"
 #include "nginxserver.h"
 #include "testprofile.h"
 #include "toolreport.h"
@@ -9,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QTableWidget>
@@ -220,6 +223,31 @@ class TestNginxEndToEnd : public QObject
     // The paths of package files requested since the `from`th logged request: every request but
     // the index files and the information files of `packages`. False, saying why, on any other
     // request or on any answer but 200.
+    // The listed text files, each given a gzip twin beside it; by path, the twin's size.
+    QMap<QString, qint64> writeTwinsOfTextFiles()
+    {
+        QMap<QString, qint64> twins;
+        for (const QString &path : listedFiles(publishedIndex())) {
+            if (!path.endsWith(".obj") && !path.endsWith(".txt"))
+                continue;
+            const QByteArray twin = Gzip::compressed(readFile(served() + '/' + path));
+            if (twin.isEmpty() || !writeFile(served() + '/' + path + ".gz", twin))
+                return {};
+            twins.insert(path, twin.size());
+        }
+        return twins;
+    }
+
+    // The requests since the `from`th logged one for the file at `relative`.
+    QList<NginxServer::Request> requestsOf(int from, const QString &relative) const
+    {
+        QList<NginxServer::Request> found;
+        for (const NginxServer::Request &request : nginx->requests().mid(from))
+            if (request.path == Location + relative)
+                found << request;
+        return found;
+    }
+
     bool fileRequests(int from, const QStringList &packages, QStringList *files, QString *problem)
     {
         const QList<NginxServer::Request> recent = nginx->requests().mid(from);
@@ -248,6 +276,9 @@ private slots:
                                                             | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
         QVERIFY(QDir().mkpath(served()));
         nginx = std::make_unique<NginxServer>(served(), Location);
+        // Only the tests that write twins have any: init() starts every test from a served folder
+        // without them.
+        nginx->setPrecompressed(true);
         if (!nginx->start())
             QFAIL(qPrintable(nginx->errorString()));
     }
@@ -298,6 +329,54 @@ private slots:
         fetched.sort();
         listed.sort();
         QCOMPARE(fetched, listed);
+    }
+
+    // The text files come as their twins and are placed as the bytes the index lists.
+    void precompressedTwinsAreFetchedCompressed()
+    {
+        CHECKED(runPublish({"--quiet", served()}));
+        const QMap<QString, qint64> twins = writeTwinsOfTextFiles();
+        QVERIFY(twins.size() >= 8);
+        const int logStart = nginx->requests().size();
+
+        CHECKED(indexAndUpdateAll());
+
+        const QStringList messages = app->newMessages();
+        QVERIFY2(messages.contains(QStringLiteral("Updating process is successfully done!")),
+                 qPrintable(messages.join('\n')));
+        CHECKED(verifyTargetMatchesServer());
+        for (const QString &path : listedFiles(publishedIndex())) {
+            const QList<NginxServer::Request> requests = requestsOf(logStart, path);
+            QVERIFY2(requests.size() == 1, qPrintable(path + '\n' + describe(requests)));
+            const bool twinned = twins.contains(path);
+            QCOMPARE(requests.at(0).contentEncoding, twinned ? QByteArray("gzip") : QByteArray());
+            QCOMPARE(requests.at(0).bodyBytesSent, twinned ? twins.value(path) : QFileInfo(served() + '/' + path).size());
+        }
+    }
+
+    // A twin that decodes to other bytes fails the checksum once; the file is then fetched as it
+    // is stored and placed, and the run reports no failure.
+    void aBrokenTwinIsFetchedAgainAsStored()
+    {
+        CHECKED(runPublish({"--quiet", served()}));
+        const QString broken = QStringLiteral("A320Family/xsb_aircraft.txt");
+        const QByteArray twin = Gzip::compressed("OBJ8_AIRCRAFT A320 TAMPERED\n");
+        QVERIFY(!twin.isEmpty());
+        CHECKED(writeServed(broken + ".gz", twin));
+        const int logStart = nginx->requests().size();
+
+        CHECKED(indexAndUpdateAll());
+
+        const QStringList messages = app->newMessages();
+        QVERIFY2(messages.contains(QStringLiteral("Updating process is successfully done!")),
+                 qPrintable(messages.join('\n')));
+        CHECKED(verifyTargetMatchesServer());
+        const QList<NginxServer::Request> requests = requestsOf(logStart, broken);
+        QVERIFY2(requests.size() == 2, qPrintable(describe(requests)));
+        QCOMPARE(requests.at(0).contentEncoding, QByteArray("gzip"));
+        QCOMPARE(requests.at(0).bodyBytesSent, qint64(twin.size()));
+        QCOMPARE(requests.at(1).contentEncoding, QByteArray());
+        QCOMPARE(requests.at(1).bodyBytesSent, QFileInfo(served() + '/' + broken).size());
     }
 
     void secondUpdateFetchesOnlyWhatChanged()

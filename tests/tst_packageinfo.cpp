@@ -1,8 +1,11 @@
 #include "appharness.h"
 #include "collectionfixture.h"
+#include "gzip.h"
 #include "httptestserver.h"
 #include "infosummary.h"
 #include "mainwindow.h"
+#include "netreply.h"
+#include "nettransport.h"
 #include "packageadditionalinfo.h"
 #include "requestpolicy.h"
 #include "testprofile.h"
@@ -12,8 +15,7 @@
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
@@ -131,6 +133,52 @@ bool isLightGrey(const QTableWidgetItem *item)
 
 } // namespace
 
+// The outcome of every reply a transport makes, in the order they finish. A reply is added to
+// the transport while it is still being made, so it is followed once the event loop runs again:
+// it may have finished by then (an abort finishes it at once), but not been deleted, since its
+// reader deletes it later still.
+class ReplyOutcomes : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ReplyOutcomes(NetTransport *transport) { transport->installEventFilter(this); }
+    QList<NetReply::Error> errors() const { return finishedErrors; }
+
+signals:
+    void replyFinished();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded) {
+            const QPointer<QObject> child = static_cast<QChildEvent *>(event)->child();
+            QMetaObject::invokeMethod(
+                this, [this, child] { follow(qobject_cast<NetReply *>(child)); }, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void follow(NetReply *reply)
+    {
+        if (!reply)
+            return;
+        if (reply->isFinished())
+            record(reply);
+        else
+            connect(reply, &NetReply::finished, this, [this, reply] { record(reply); });
+    }
+
+    void record(const NetReply *reply)
+    {
+        finishedErrors << reply->error();
+        emit replyFinished();
+    }
+
+    QList<NetReply::Error> finishedErrors;
+};
+
 // Stands in for the desktop's browser.
 class UrlCatcher : public QObject
 {
@@ -198,10 +246,7 @@ class TestPackageInfo : public QObject
         return harness->window()->findChild<PackageAdditionalInfo *>();
     }
     QTextBrowser *browser() const { return dialog()->findChild<QTextBrowser *>("textBrowser"); }
-    QNetworkAccessManager *infoManager() const
-    {
-        return dialog()->findChild<QNetworkAccessManager *>();
-    }
+    NetTransport *infoTransport() const { return dialog()->findChild<NetTransport *>(); }
 
     QTableWidgetItem *infoItem(const QString &name) const
     {
@@ -422,21 +467,27 @@ private slots:
         QCOMPARE(browser()->toPlainText(), NoInformation);
     }
 
+    // The limit is on the file as it is stored: sent compressed, a file past it crosses the wire
+    // in a few kilobytes.
     void bodiesPastTheLimit_data()
     {
         QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("compressed");
         QTest::addColumn<QString>("summary");
 
         const qint64 limit = InfoSummary::MaximumFileBytes;
-        QTest::newRow("exactly the limit") << limit << "Title";
-        QTest::newRow("one byte past the limit") << limit + 1 << NoInformation;
+        QTest::newRow("exactly the limit") << limit << false << "Title";
+        QTest::newRow("one byte past the limit") << limit + 1 << false << NoInformation;
         // A sparse file: as good as endless for a client that keeps the whole body.
-        QTest::newRow("a gigabyte") << (qint64(1) << 30) << NoInformation;
+        QTest::newRow("a gigabyte") << (qint64(1) << 30) << false << NoInformation;
+        QTest::newRow("compressed, exactly the limit") << limit << true << "Title";
+        QTest::newRow("compressed, one byte past the limit") << limit + 1 << true << NoInformation;
     }
 
     void bodiesPastTheLimit()
     {
         QFETCH(qint64, size);
+        QFETCH(bool, compressed);
         QFETCH(QString, summary);
 
         publishPackages({"P"});
@@ -446,6 +497,12 @@ private slots:
         QVERIFY(info.write(head + QByteArray(int(qMin<qint64>(size, 4096) - head.size()), 'x')) > 0);
         QVERIFY(info.resize(size));
         info.close();
+        if (compressed) {
+            Response answer = Response::body(Gzip::compressed(readFile(info.fileName())));
+            QVERIFY(answer.content->size() > 0 && answer.content->size() < 64 * 1024);
+            answer.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+            server->setResponse(infoPath("P"), answer);
+        }
         openApp();
         QVERIFY(harness->index());
         QVERIFY(waitForInfo({"P"}));
@@ -458,7 +515,7 @@ private slots:
         constexpr int packageCount = 1500;
         constexpr int answerDelayMs = 15;
         // Far longer than one answer takes, even on a busy machine, and far shorter than the
-        // answers take over the six connections the network layer opens to a server: requests
+        // answers take over the six connections the transport opens to a server: requests
         // handed to it all at once would wait in its queue until their timeouts ran out.
         constexpr int transferTimeoutMs = 3000;
         static_assert(packageCount / 6 * answerDelayMs > transferTimeoutMs, "queued requests must time out");
@@ -476,14 +533,14 @@ private slots:
         });
         RequestPolicy::setTransferTimeout(std::chrono::milliseconds(transferTimeoutMs));
         openApp();
+        ReplyOutcomes replies(infoTransport());
         QVERIFY(harness->index());
 
         // An event loop of its own: waiting in steps with pauses between them would make the
         // answers come one pause apart.
         QEventLoop loop;
-        int finished = 0;
-        connect(infoManager(), &QNetworkAccessManager::finished, &loop, [&] {
-            if (++finished == packageCount)
+        connect(&replies, &ReplyOutcomes::replyFinished, &loop, [&] {
+            if (replies.errors().size() == packageCount)
                 loop.quit();
         });
         QTimer::singleShot(120000, &loop, &QEventLoop::quit);
@@ -571,10 +628,9 @@ private slots:
         for (const QString &name : names)
             publishInfo(name, titledInfo(name).toUtf8());
         openApp();
-        // Context of the connections below, which refer to this function's variables.
+        ReplyOutcomes replies(infoTransport());
+        // Context of the connection below, which refers to this function's variables.
         const QObject scope;
-        int finished = 0;
-        connect(infoManager(), &QNetworkAccessManager::finished, &scope, [&] { ++finished; });
         // The table changes when the server has the first request and has not yet answered any.
         bool changed = false;
         connect(server.get(), &HttpTestServer::requestReceived, &scope, [&](const QString &path) {
@@ -584,7 +640,7 @@ private slots:
             change(harness->table());
         });
         QVERIFY(harness->index());
-        QVERIFY(QTest::qWaitFor([&] { return finished == names.size(); }, AnswerWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return replies.errors().size() == names.size(); }, AnswerWaitMs));
         QVERIFY(changed);
 
         QCOMPARE(harness->column(InfoColumn), infoColumn);
@@ -607,22 +663,17 @@ private slots:
             server->setResponse(infoPath(name), Response::stall());
         }
         openApp();
-        const QObject scope;
-        QList<QNetworkReply::NetworkError> outcomes;
-        connect(infoManager(), &QNetworkAccessManager::finished, &scope,
-                [&](QNetworkReply *reply) { outcomes << reply->error(); });
+        ReplyOutcomes replies(infoTransport());
         QVERIFY(harness->index());
         QVERIFY(QTest::qWaitFor([&] { return infoRequestCount() == names.size(); }, AnswerWaitMs));
         QCOMPARE(harness->column(InfoColumn), QStringList(repeated(PleaseWait, names.size())));
 
         server->clearResponses();
         QVERIFY(harness->index());
-        QVERIFY(QTest::qWaitFor([&] { return outcomes.size() == 2 * names.size(); }, AnswerWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return replies.errors().size() == 2 * names.size(); }, AnswerWaitMs));
 
-        QCOMPARE(outcomes.mid(0, names.size()),
-                 repeated(QNetworkReply::OperationCanceledError, names.size()));
-        QCOMPARE(outcomes.mid(names.size()),
-                 repeated(QNetworkReply::NoError, names.size()));
+        QCOMPARE(replies.errors().mid(0, names.size()), repeated(NetReply::Error::Cancelled, names.size()));
+        QCOMPARE(replies.errors().mid(names.size()), repeated(NetReply::Error::None, names.size()));
         QCOMPARE(harness->column(InfoColumn), (QStringList{"A title", "B title", "C title"}));
         for (const QString &name : names)
             QVERIFY(!isLightGrey(infoItem(name)));

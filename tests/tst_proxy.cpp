@@ -1,8 +1,10 @@
 // The program behind a real HTTP proxy (tinyproxy), found the way the system configures it: the
 // http_proxy, https_proxy and no_proxy variables. The server has a name of its own, known to
-// this process only, because Qt never sends requests for 127.0.0.1 through a proxy.
+// this process only, because requests for 127.0.0.1 never go through a proxy.
 #include "appharness.h"
 #include "collectionfixture.h"
+#include "netreply.h"
+#include "nettransport.h"
 #include "nginxserver.h"
 #include "privatehosts.h"
 #include "proxybypass.h"
@@ -17,10 +19,7 @@
 #include <QFile>
 #include <QHostInfo>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPushButton>
-#include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -143,9 +142,7 @@ private slots:
 
         certificates.setServerName(ServerName);
         QVERIFY2(certificates.make(), qPrintable(certificates.errorString()));
-        QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
-        trusting.setCaCertificates(trusting.caCertificates() << certificates.authority());
-        QSslConfiguration::setDefaultConfiguration(trusting);
+        RequestPolicy::setCaCertificates(certificates.authority().toPem());
 
         QVERIFY(workspace.isValid());
         // nginx's workers may run as another user than the test.
@@ -300,7 +297,7 @@ private slots:
         provideCredentials({RequestPolicy::ProxyLogin{"pilot", "s3cret-word"}});
         CHECKED(indexAndUpdateAll(serverBase(false)));
         // Asked once for the whole session, though the index run and the update have their own
-        // managers.
+        // transports.
         QCOMPARE(askedProxies, QStringList({QStringLiteral("127.0.0.1:%1").arg(proxy->port())}));
     }
 
@@ -318,7 +315,7 @@ private slots:
         QVERIFY(askedProxies.contains(name));
     }
 
-    // The transfer engine runs its managers on worker threads; the provider, a dialog in the
+    // The transfer engine runs its transports on worker threads; the provider, a dialog in the
     // program, must still be asked on the application's thread while the worker waits.
     void workerManagersAskOnTheApplicationThread()
     {
@@ -337,10 +334,12 @@ private slots:
         std::atomic<int> status{-1};
         const QUrl url(serverBase(false) + IndexName);
         QMetaObject::invokeMethod(context, [context, url, &status] {
-            QNetworkAccessManager *manager = RequestPolicy::makeManager(context);
-            QNetworkReply *reply = manager->get(RequestPolicy::prepare(url));
-            QObject::connect(reply, &QNetworkReply::finished, context, [reply, &status] {
-                status = RequestPolicy::succeeded(reply) ? 200 : reply->error();
+            auto *transport = new NetTransport(1, context);
+            NetRequest request;
+            request.url = url;
+            NetReply *reply = transport->get(request);
+            QObject::connect(reply, &NetReply::finished, context, [reply, &status] {
+                status = RequestPolicy::succeeded(reply) ? 200 : int(reply->error());
                 reply->deleteLater();
             });
         });

@@ -1,10 +1,12 @@
 // The transfer engine on its own, against the in-process server: how many downloads run at once
-// and in what order they start, which failures are tried again and after how long, bodies larger
-// than they may be, resuming, cancelling and the rate limit.
+// and in what order they start, how many connections they take, which failures are tried again
+// and after how long, bodies larger than they may be, compressed bodies, resuming, cancelling
+// and the rate limit.
 
 #include "collectionfixture.h"
 #include "downloadjob.h"
 #include "downloadretry.h"
+#include "gzip.h"
 #include "httptestserver.h"
 #include "partialfolder.h"
 #include "requestpolicy.h"
@@ -53,6 +55,14 @@ QByteArray patterned(qint64 size)
         data[i] = char(state >> 24);
     }
     return data;
+}
+
+// What a request's Accept-Encoding says of the bytes it wants: only the stored ones, or also
+// compressed ones.
+bool acceptsCompressed(const HttpTestServer::Request &request)
+{
+    const QByteArray accepted = request.header("Accept-Encoding").trimmed();
+    return !accepted.isEmpty() && accepted != "identity";
 }
 
 Response answerFor(const QString &code)
@@ -199,6 +209,39 @@ private slots:
         QCOMPARE(most, qMin(parallel, files));
         QCOMPARE(readFile(target() + "/P/f7"), QByteArray("7"));
         QVERIFY(!QFileInfo::exists(target() + "/" + PartialFolder::Name));
+    }
+
+    void connectionsStayWithinDownloadsAtOnce_data()
+    {
+        QTest::addColumn<int>("parallel");
+        QTest::newRow("one") << 1;
+        QTest::newRow("three: lanes of two and one") << 3;
+        QTest::newRow("six, over three lanes") << 6;
+    }
+
+    void connectionsStayWithinDownloadsAtOnce()
+    {
+        QFETCH(int, parallel);
+        const int files = 60;
+        QVector<TransferItem> items;
+        for (int i = 0; i < files; ++i)
+            items.append(publishedItem(QStringLiteral("P/f%1.txt").arg(i), patterned(2000 + i)));
+        // Answers that take a moment, so that the run wants every connection it may have at once.
+        server->setHandler([](const HttpTestServer::Request &) {
+            Response file;
+            file.delayMs = 20;
+            return std::optional<Response>(file);
+        });
+
+        const RunResult result = runAll(items, options(target(), parallel));
+
+        QVERIFY(result.ended);
+        for (const TransferOutcome &outcome : result.outcomes)
+            QCOMPARE(outcome.result, TransferOutcome::Result::Placed);
+        QCOMPARE(readFile(target() + "/P/f59.txt"), patterned(2059));
+        QCOMPARE(server->mostConnectionsAtOnce(), parallel);
+        // Kept from one file to the next, not opened for each.
+        QVERIFY2(server->connectionsAccepted() <= parallel, qPrintable(QString::number(server->connectionsAccepted())));
     }
 
     void retries_data()
@@ -358,10 +401,62 @@ private slots:
         QVERIFY2(range.startsWith("bytes=") && range.mid(6).chopped(1).toLongLong() > DownloadJob::ResumeFrom,
                  range.constData());
         QVERIFY(!requests.at(1).header("If-Range").isEmpty());
+        // A range counts the stored bytes: the rest is asked for as stored, not compressed.
+        QVERIFY(acceptsCompressed(requests.at(0)));
+        QVERIFY2(!acceptsCompressed(requests.at(1)), requests.at(1).header("Accept-Encoding").constData());
         QVERIFY2(server->bodyBytesSent() < content.size() * 11 / 10, qPrintable(QString::number(server->bodyBytesSent())));
         QVERIFY(readFile(item.targetPath) == content);
         QCOMPARE(result.outcomes.at(0).md5, md5Of(content));
         QVERIFY(!QFileInfo::exists(target() + "/" + PartialFolder::Name));
+    }
+
+    void compressedBodies_data()
+    {
+        const QByteArray listed = patterned(300);
+        QTest::addColumn<bool>("pluginDataFile");
+        QTest::addColumn<QByteArray>("firstBody"); // decoded
+        QTest::addColumn<bool>("firstCompressed");
+        QTest::addColumn<int>("requests");
+        // Bytes that do not compress: the gzip member is longer than the listed size.
+        QTest::newRow("longer on the wire than listed") << false << listed << true << 1;
+        QTest::newRow("plugin data file: Content-Length of the wire") << true << listed << true << 1;
+        QTest::newRow("decodes to other bytes") << false << QByteArray(300, 'o') << true << 2;
+        QTest::newRow("decodes beyond the listed size") << false << QByteArray(3000, 'x') << true << 2;
+        QTest::newRow("stored bytes, other ones") << false << QByteArray(300, 'o') << false << 2;
+        QTest::newRow("stored bytes, beyond the listed size") << false << listed + "more" << false << 2;
+    }
+
+    // The size and checksum hold for the decoded bytes; a body found wrong is fetched once more as
+    // stored, so that a broken compressed copy on the server cannot fail the file twice.
+    void compressedBodies()
+    {
+        QFETCH(bool, pluginDataFile);
+        QFETCH(QByteArray, firstBody);
+        QFETCH(bool, firstCompressed);
+        QFETCH(int, requests);
+        const QByteArray content = patterned(300);
+        TransferItem item = publishedItem("mtl.dat", content);
+        if (pluginDataFile) {
+            item.pluginDataFile = true;
+            item.listedSize = -1;
+            item.listedMd5.clear();
+        }
+        Response first = Response::body(firstCompressed ? Gzip::compressed(firstBody) : firstBody);
+        QVERIFY(!first.content->isEmpty());
+        if (firstCompressed)
+            first.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+        server->setResponseOnce("/package/mtl.dat", first);
+
+        const RunResult result = runAll({item}, options(target()));
+
+        QVERIFY(result.ended);
+        QCOMPARE(result.outcomes.at(0).result, TransferOutcome::Result::Placed);
+        QVERIFY(readFile(item.targetPath) == content);
+        const QVector<HttpTestServer::Request> sent = server->requests();
+        QCOMPARE(sent.size(), requests);
+        QVERIFY(acceptsCompressed(sent.at(0)));
+        if (requests > 1)
+            QVERIFY2(!acceptsCompressed(sent.at(1)), sent.at(1).header("Accept-Encoding").constData());
     }
 
     void resumeStartsOverWhenTheServerSendsTheWhole_data()

@@ -261,6 +261,8 @@ void HttpTestServer::clearRequests()
 {
     received.clear();
     bodyBytes = 0;
+    accepted = 0;
+    mostOpen = openConnections();
 }
 
 void HttpTestServer::setRangeRequests(bool honoured)
@@ -300,6 +302,8 @@ void HttpTestServer::acceptConnections()
 {
     while (QTcpSocket *socket = listener.nextPendingConnection()) {
         connections.emplace(socket, std::make_unique<Connection>());
+        ++accepted;
+        mostOpen = qMax(mostOpen, openConnections());
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFromSocket(socket); });
         connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { sendBody(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { dropConnection(socket); });

@@ -23,7 +23,8 @@ class QTcpSocket;
 // listens on 127.0.0.1 at a free port, serves the files below a root folder and lets a test
 // script any answer, including the broken ones a real package server can give (cut bodies,
 // closed connections, stalls). Keep-alive and several parallel connections are supported, as
-// QNetworkAccessManager reuses connections and opens up to six at once.
+// HTTP clients reuse connections and open several at once; it counts them, so a test can tell
+// how many a client opened and kept.
 //
 // Paths: a request for http://127.0.0.1:PORT/package/a%20b.txt has the raw path
 // "/package/a%20b.txt" and the path "/package/a b.txt" (percent-decoded as UTF-8, query dropped).
@@ -112,8 +113,13 @@ public:
 
     QVector<Request> requests() const;
     QStringList requestedPaths() const;
+    // Also starts the connection counts afresh (from the connections open now).
     void clearRequests();
     int openConnections() const;
+    // Connections accepted, and the most that were open at one time, since the start or the last
+    // clearRequests(). A connection counts as open from its accept until the server sees it end.
+    int connectionsAccepted() const { return accepted; }
+    int mostConnectionsAtOnce() const { return mostOpen; }
 
 signals:
     // Emitted for every complete request before it is answered, so a receiver may still script
@@ -149,4 +155,6 @@ private:
     std::map<QTcpSocket *, std::unique_ptr<Connection>> connections;
     bool rangeRequests = false;
     qint64 bodyBytes = 0;
+    int accepted = 0;
+    int mostOpen = 0;
 };

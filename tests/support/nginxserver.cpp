@@ -174,7 +174,8 @@ bool NginxServer::writeConfig(QString *problem) const
               "error_log " + inPrefix("error.log") + " notice;\n"
               "events { worker_connections 64; }\n"
               "http {\n"
-              "    log_format vireo '$request_method $status $request_uri';\n"
+              "    log_format vireo '$request_method $status $body_bytes_sent $sent_http_content_encoding "
+              "$request_uri';\n"
               "    access_log " + inPrefix("access.log") + " vireo;\n"
               "    client_body_temp_path " + inPrefix("temp/body") + ";\n"
               "    proxy_temp_path " + inPrefix("temp/proxy") + ";\n"
@@ -182,6 +183,8 @@ bool NginxServer::writeConfig(QString *problem) const
               "    uwsgi_temp_path " + inPrefix("temp/uwsgi") + ";\n"
               "    scgi_temp_path " + inPrefix("temp/scgi") + ";\n"
               "    default_type application/octet-stream;\n";
+    if (precompressed)
+        config += "    gzip_static on;\n";
     const QByteArray plainListen = "127.0.0.1:" + QByteArray::number(listenPort);
     const QByteArray tlsListen = "127.0.0.1:" + QByteArray::number(tlsListenPort);
     config += serverBlock(plainListen, redirectRule == Redirect::PlainToTls ? "https://" + tlsListen : QByteArray());
@@ -273,14 +276,17 @@ QList<NginxServer::Request> NginxServer::requests() const
     QList<Request> list;
     const QList<QByteArray> lines = readAll(accessLogPath()).split('\n');
     for (const QByteArray &line : lines) {
-        // "$request_method $status $request_uri": the request target carries no blank.
+        // "$request_method $status $body_bytes_sent $sent_http_content_encoding $request_uri":
+        // none of them carries a blank, and an empty one is logged as "-".
         const QList<QByteArray> parts = line.split(' ');
-        if (parts.size() != 3)
+        if (parts.size() != 5)
             continue;
         Request request;
         request.method = parts[0];
         request.status = parts[1].toInt();
-        request.rawPath = parts[2];
+        request.bodyBytesSent = parts[2].toLongLong();
+        request.contentEncoding = parts[3] == "-" ? QByteArray() : parts[3];
+        request.rawPath = parts[4];
         const int query = request.rawPath.indexOf('?');
         request.path = QUrl::fromPercentEncoding(query < 0 ? request.rawPath : request.rawPath.left(query));
         list << request;

@@ -23,6 +23,10 @@ public:
         int status = 0;
         QString path;       // percent-decoded as UTF-8, without the query
         QByteArray rawPath; // the request target exactly as the client sent it
+        // Body bytes sent (as they crossed the wire), and the answer's Content-Encoding, empty
+        // for none.
+        qint64 bodyBytesSent = 0;
+        QByteArray contentEncoding;
     };
 
     // `location` must start and end with "/".
@@ -40,6 +44,9 @@ public:
     void setTls(const QString &certificateFile, const QString &keyFile);
     // Call before start(); needs setTls().
     void setRedirect(Redirect redirect) { redirectRule = redirect; }
+    // Call before start(): a file with a "<name>.gz" twin beside it is answered with the twin,
+    // as "Content-Encoding: gzip", to a client that accepts gzip (nginx's gzip_static).
+    void setPrecompressed(bool served) { precompressed = served; }
 
     // Starts nginx and waits until it answers HTTP. False with errorString() when nginx is missing,
     // rejects its configuration, cannot bind, or does not answer in time.
@@ -80,5 +87,6 @@ private:
     QString certificate;
     QString key;
     Redirect redirectRule = Redirect::None;
+    bool precompressed = false;
     QString error;
 };

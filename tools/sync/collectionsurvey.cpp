@@ -1,16 +1,16 @@
 #include "collectionsurvey.h"
 
 #include "indexfile.h"
+#include "netreply.h"
 #include "requestpolicy.h"
 
-#include <QNetworkReply>
 #include <QUrl>
 
 CollectionSurvey::CollectionSurvey(QObject *parent)
     : QObject(parent)
 {
     connect(&download, &IndexDownload::downloadFailed, this,
-            [this](IndexDownload::Copy, const QNetworkReply *reply) { downloadFailed(reply); });
+            [this](IndexDownload::Copy, const NetReply *reply) { downloadFailed(reply); });
     connect(&download, &IndexDownload::writeFailed, this,
             [this](IndexDownload::Copy, const QString &path, const QString &reason) {
                 copyNotWritten(path, reason);
@@ -37,10 +37,10 @@ CollectionSurvey::Result CollectionSurvey::takeResult()
     return std::exchange(result, Result());
 }
 
-void CollectionSurvey::downloadFailed(const QNetworkReply *reply)
+void CollectionSurvey::downloadFailed(const NetReply *reply)
 {
     // The engine's lines are the window's; the command line also names what it asked for, and
-    // why the network layer gave up, with any password in the address left out.
+    // why the transport gave up, with any password in the address left out.
     const QUrl url = reply->url();
     QString reason = reply->errorString();
     reason.replace(url.toString(), url.toDisplayString());
@@ -93,8 +93,8 @@ void CollectionSurvey::collectionChecked()
 void CollectionSurvey::fail(const QStringList &problems)
 {
     // The other copy may fail too (a server that is down refuses both); the first reason is the
-    // one to tell. It is left to end by itself: aborting a reply that is failing already only
-    // makes the network layer complain.
+    // one to tell. The other download is left alone: a failed survey ends the session, and the
+    // download goes with it.
     if (failed)
         return;
     failed = true;

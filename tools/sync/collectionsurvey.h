@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QVector>
 
-class QNetworkReply;
+class NetReply;
 
 // The first half of every vireo-sync run, as an index run of the window does it: downloads the
 // index and the delete index into their local copies, reads the delete index, and checks the
@@ -52,7 +52,7 @@ signals:
     void finished();
 
 private:
-    void downloadFailed(const QNetworkReply *reply);
+    void downloadFailed(const NetReply *reply);
     void copyNotWritten(const QString &path, const QString &reason);
     void copyTooLarge(const QUrl &url, qint64 limit);
     void checkCollection();
