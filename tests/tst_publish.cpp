@@ -288,6 +288,7 @@ private slots:
     void twinsOnTheNextPublication_data();
     void twinsOnTheNextPublication();
     void leftoversOfAnInterruptedTwinAreRemoved();
+    void damagedRecordOfTwinsIsReplaced();
     void toolExplainsItself();
     void toolFailsWithTheOffendingPath();
     void toolStopsAtAFolderItCannotRead();
@@ -1264,6 +1265,32 @@ void TestPublish::leftoversOfAnInterruptedTwinAreRemoved()
     for (const QString &leftover : leftovers)
         QVERIFY2(!QFileInfo::exists(root + '/' + leftover), qPrintable(leftover));
     QCOMPARE(listedIn(root + '/' + IndexName), (QSet<QString>{"P/a.obj"} + QSet<QString>(lookalikes.cbegin(), lookalikes.cend())));
+}
+
+// Losing the record costs compressing again, never listing a twin.
+void TestPublish::damagedRecordOfTwinsIsReplaced()
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    const QString file = root + "/P/a.obj";
+    writeFile(file, modelText(200));
+    QVERIFY(publishTwins(root));
+    writeFile(root + '/' + LedgerName, "vireo-publish gzip twins 1\n12\t34\t56\t../outside\n");
+
+    Publisher publisher;
+    QSignalSpy warnings(&publisher, &Publisher::warning);
+    QVERIFY(publishTwins(publisher, root));
+
+    QCOMPARE(warnings.count(), 2);
+    QVERIFY2(warnings.at(0).at(0).toString().startsWith(root + '/' + LedgerName
+                                                        + ": is not a record of gzip twins"),
+             qPrintable(warnings.at(0).at(0).toString()));
+    QVERIFY2(warnings.at(1).at(0).toString().startsWith(file + ".gz: left out of the index"),
+             qPrintable(warnings.at(1).at(0).toString()));
+    QCOMPARE(listedIn(root + '/' + IndexName), QSet<QString>{"P/a.obj"});
+    QCOMPARE(gunzipped(file + ".gz"), readFile(file));
+    QVERIFY(publishTwins(publisher, root));
+    QCOMPARE(warnings.count(), 2);
 }
 
 void TestPublish::toolExplainsItself()

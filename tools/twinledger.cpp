@@ -1,10 +1,10 @@
 #include "twinledger.h"
 
 #include "filestat.h"
+#include "namerules.h"
 
 #include <QFile>
 #include <QList>
-#include <QStringList>
 
 #include <algorithm>
 
@@ -24,19 +24,29 @@ void TwinLedger::load(const QString &path, QString *problem)
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly)) {
-        *problem = QStringLiteral("%1: cannot be read (%2), so every twin is made anew")
+        *problem = QStringLiteral("%1: cannot be read (%2), so the gzip twins it holds count as "
+                                  "made by hand")
                        .arg(path, file.errorString());
         return;
     }
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    const bool parsed = lines.first() == HeaderLine
-                        && std::all_of(lines.cbegin() + 1, lines.cend(),
-                                       [this](const QByteArray &line) { return parseLine(line); });
-    if (!parsed) {
+    if (!parse(file.readAll())) {
         entries.clear();
-        *problem = QStringLiteral("%1: is not a record of gzip twins, so every twin is made anew")
+        *problem = QStringLiteral("%1: is not a record of gzip twins, so the twins it held count "
+                                  "as made by hand")
                        .arg(path);
     }
+}
+
+bool TwinLedger::parse(const QByteArray &text)
+{
+    const QList<QByteArray> lines = text.split('\n');
+    if (lines.first() != HeaderLine)
+        return false;
+    for (auto line = lines.cbegin() + 1; line != lines.cend(); ++line) {
+        if (!parseLine(*line))
+            return false;
+    }
+    return true;
 }
 
 bool TwinLedger::parseLine(const QByteArray &line)
@@ -51,9 +61,11 @@ bool TwinLedger::parseLine(const QByteArray &line)
     bool twinRead = false;
     const Entry entry{fields.at(0).toLongLong(&sizeRead), fields.at(1).toLongLong(&timeRead),
                       fields.at(2).toLongLong(&twinRead)};
-    if (!sizeRead || !timeRead || !twinRead || fields.at(3).isEmpty())
+    const QString path = QString::fromUtf8(fields.at(3));
+    // Only ever a path inside the folder, whatever the file was made to say.
+    if (!sizeRead || !timeRead || !twinRead || !NameRules::relativePathProblem(path).isEmpty())
         return false;
-    entries.insert(QString::fromUtf8(fields.at(3)), entry);
+    entries.insert(path, entry);
     return true;
 }
 

@@ -29,8 +29,9 @@ public:
     };
 
     // Reads the ledger at `path`. A missing file is an empty ledger; so is one that cannot be
-    // read or parsed, for which `problem` then says why (a lost record costs compressing again,
-    // nothing worse).
+    // read or parsed, for which `problem` then says why. A lost record makes the tool's twins
+    // look made by hand: they are still never listed while their files are there, and
+    // compressed again.
     void load(const QString &path, QString *problem);
     QByteArray text() const;
 
@@ -48,6 +49,7 @@ public:
                    const FileStat &twin) const;
 
 private:
+    bool parse(const QByteArray &text);
     bool parseLine(const QByteArray &line);
 
     QHash<QString, Entry> entries;
