@@ -46,6 +46,7 @@ signals:
     void checksumProgress(int filesDone, int filesTotal, qint64 bytesDone, qint64 bytesTotal);
     // The same while files are compressed, when any are.
     void compressionProgress(int filesDone, int filesTotal, qint64 bytesDone, qint64 bytesTotal);
+    // One for every file whose twin could not be brought up to date, naming it.
     void twinFailed(const QString &text);
 
 private:

@@ -37,7 +37,6 @@ public:
 
     bool isEmpty() const { return entries.isEmpty(); }
     QStringList sources() const { return entries.keys(); }
-    const Entry *find(const QString &relativeSource) const;
     void record(const QString &relativeSource, const Entry &entry);
     void forget(const QString &relativeSource);
 
@@ -49,6 +48,7 @@ public:
                    const FileStat &twin) const;
 
 private:
+    const Entry *find(const QString &relativeSource) const;
     bool parse(const QByteArray &text);
     bool parseLine(const QByteArray &line);
 
