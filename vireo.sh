@@ -13,9 +13,9 @@ build_root="${VIREO_BUILD_DIR:-$here/build}"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
 # Debian packages by purpose; each command installs only the lists it needs.
-# Building and running: compiler, CMake, Ninja, OpenSSL, libcurl (the HTTP transport) and Qt 5's
-# base (which brings the platform plugins with it).
-run_packages=(g++ cmake ninja-build libssl-dev libcurl4-openssl-dev qtbase5-dev)
+# Building and running: compiler, CMake, Ninja, OpenSSL, libcurl (the HTTP transport), zlib
+# (vireo-publish's gzip twins) and Qt 5's base (which brings the platform plugins with it).
+run_packages=(g++ cmake ninja-build libssl-dev libcurl4-openssl-dev zlib1g-dev qtbase5-dev)
 # The demo serves a sample collection with a real web server.
 demo_packages=(nginx-light)
 # Making the Debian package: dpkg-shlibdeps and dpkg-buildflags (dpkg-dev) and file,

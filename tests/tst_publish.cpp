@@ -1,3 +1,5 @@
+#include "collectionfixture.h"
+#include "filestat.h"
 #include "indexline.h"
 #include "publisher.h"
 #include "testprofile.h"
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
@@ -29,6 +32,7 @@ const QString IndexName = QStringLiteral("vireo-indexes.idx");
 const QString DeleteIndexName = QStringLiteral("vireo-indexes-for-delete.idx");
 const QString MetadataName = QStringLiteral("vireo-package.ini");
 const QString InfoName = QStringLiteral("vireo-info.info");
+const QString LedgerName = QStringLiteral(".vireo-precompressed");
 // "nobody" on most systems; any number does for rights that no file grants.
 constexpr uid_t UnprivilegedUser = 65534;
 
@@ -48,6 +52,30 @@ enum class Fault {
     MissingPreviousIndex,
     BadPreviousIndex,
     OutputBlocked,
+};
+
+// What happens to a file or its twin between two publications with --precompress.
+enum class TwinChange {
+    ContentChanged,
+    BecameIncompressible,
+    FileRemoved,
+    TwinOverwritten,
+    TwinRemoved,
+};
+
+// What lies beside a file when it is published again.
+enum class Beside {
+    ToolsTwin,
+    ToolsTwinOfARemovedFile,
+    HandMadeTwin,
+    ToolsTwinChangedByHand,
+};
+
+// What that publication leaves there.
+enum class TwinAfter {
+    None,
+    HandMade,
+    OfTheFile,
 };
 
 void writeFile(const QString &path, const QByteArray &content)
@@ -136,6 +164,83 @@ QStringList filePathsListedIn(const QByteArray &index)
     return paths;
 }
 
+// Text as OBJ8 models hold it, which gzip makes far smaller.
+QByteArray modelText(int lines, quint32 seed = 1)
+{
+    QRandomGenerator random(seed);
+    QByteArray text = "I\n800\nOBJ\n\nTEXTURE body.png\n";
+    for (int i = 0; i < lines; ++i)
+        text += QStringLiteral("VT %1 %2 %3 0.000 1.000 0.000 %4 %5\n")
+                    .arg(random.bounded(60.0) - 30.0, 0, 'f', 4)
+                    .arg(random.bounded(60.0) - 30.0, 0, 'f', 4)
+                    .arg(random.bounded(60.0) - 30.0, 0, 'f', 4)
+                    .arg(random.bounded(1.0), 0, 'f', 4)
+                    .arg(random.bounded(1.0), 0, 'f', 4)
+                    .toLatin1();
+    return text;
+}
+
+// Bytes that gzip cannot shrink, as compressed textures hold them.
+QByteArray noise(int size, quint32 seed = 1)
+{
+    QRandomGenerator random(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char &byte : bytes)
+        byte = char(random.bounded(256));
+    return bytes;
+}
+
+// Through the system's gzip, so that the twin is read as any other reader of gzip would.
+QByteArray gunzipped(const QString &path)
+{
+    QProcess gzip;
+    gzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), path});
+    const bool decoded = gzip.waitForFinished(30000) && gzip.exitStatus() == QProcess::NormalExit
+                         && gzip.exitCode() == 0;
+    return decoded ? gzip.readAllStandardOutput() : QByteArray("<not gzip>");
+}
+
+bool publishTwins(Publisher &publisher, const QString &folder, bool precompress = true,
+                  const QString &previous = QString())
+{
+    PublishOptions options;
+    options.folder = folder;
+    options.previousIndex = previous;
+    options.precompress = precompress;
+    const bool published = publisher.publish(options);
+    if (!published)
+        qWarning("%s", qPrintable(publisher.errorString()));
+    return published;
+}
+
+bool publishTwins(const QString &folder, bool precompress = true)
+{
+    Publisher publisher;
+    return publishTwins(publisher, folder, precompress);
+}
+
+// Every ".gz" file below `folder`, relative to it.
+QSet<QString> twinsBelow(const QString &folder)
+{
+    QSet<QString> twins;
+    QDirIterator walk(folder, {QStringLiteral("*.gz")}, QDir::Files | QDir::Hidden,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext())
+        twins.insert(walk.next().mid(folder.size() + 1));
+    return twins;
+}
+
+QSet<QString> listedIn(const QString &indexPath)
+{
+    const QStringList paths = filePathsListedIn(readFile(indexPath));
+    return QSet<QString>(paths.cbegin(), paths.cend());
+}
+
+bool sameTime(const struct timespec &left, const struct timespec &right)
+{
+    return left.tv_sec == right.tv_sec && left.tv_nsec == right.tv_nsec;
+}
+
 QStringList topLevelEntries(const QString &root)
 {
     return QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
@@ -146,6 +251,9 @@ QStringList topLevelEntries(const QString &root)
 } // namespace
 
 Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(TwinChange)
+Q_DECLARE_METATYPE(Beside)
+Q_DECLARE_METATYPE(TwinAfter)
 
 class TestPublish : public QObject
 {
@@ -171,11 +279,22 @@ private slots:
     void unreadableEntriesStopPublishing();
     void namesThatOneFileSystemHoldsOnceAreRefused_data();
     void namesThatOneFileSystemHoldsOnceAreRefused();
+    void precompressWritesTwinsThatPayOff_data();
+    void precompressWritesTwinsThatPayOff();
+    void precompressCoversTheIndexFiles();
+    void twinsFollowTheirFiles_data();
+    void twinsFollowTheirFiles();
+    void rerunCompressesOnlyTheIndexFiles();
+    void twinsOnTheNextPublication_data();
+    void twinsOnTheNextPublication();
+    void leftoversOfAnInterruptedTwinAreRemoved();
+    void damagedRecordOfTwinsIsReplaced();
     void toolExplainsItself();
     void toolFailsWithTheOffendingPath();
     void toolStopsAtAFolderItCannotRead();
     void toolListsWhatChangesBetweenFileAndFolder_data();
     void toolListsWhatChangesBetweenFileAndFolder();
+    void toolNamesEveryTwinItCannotWrite();
 
 private:
     void setUpFault(Fault fault, const QString &root, const QString &path,
@@ -864,6 +983,316 @@ void TestPublish::namesThatOneFileSystemHoldsOnceAreRefused()
     QVERIFY(!QFile::exists(root + '/' + DeleteIndexName));
 }
 
+void TestPublish::precompressWritesTwinsThatPayOff_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("twinned");
+
+    QTest::newRow("OBJ8 text") << "P/model.obj" << modelText(400) << true;
+    QTest::newRow("random bytes, as in a compressed texture")
+        << "P/texture.dds" << noise(20000) << false;
+    // 10000 bytes that do not shrink, and zeros that all but vanish.
+    QTest::newRow("shrinks by 12 %") << "P/mixed.bin" << noise(10000) + QByteArray(1400, '\0')
+                                     << true;
+    QTest::newRow("shrinks by 8 %") << "P/mixed.bin" << noise(10000) + QByteArray(1000, '\0')
+                                    << false;
+    QTest::newRow("empty file") << "P/empty.txt" << QByteArray() << false;
+    QTest::newRow("information file") << "P/" + InfoName << modelText(50) << true;
+    QTest::newRow("hidden file in a sub-folder") << "P/sub/.notes" << modelText(50) << true;
+    QTest::newRow("package file of its own that ends in .gz")
+        << "P/readme.txt.gz" << modelText(50) << true;
+}
+
+void TestPublish::precompressWritesTwinsThatPayOff()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, twinned);
+
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    writeFile(root + "/P/base.dds", noise(100));
+    writeFile(root + '/' + path, content);
+    QVERIFY(publishTwins(root));
+
+    const QString file = root + '/' + path;
+    const QString twin = file + ".gz";
+    QCOMPARE(twinsBelow(root + "/P") - QSet<QString>{path.mid(2)},
+             twinned ? QSet<QString>{path.mid(2) + ".gz"} : QSet<QString>());
+    QSet<QString> listed{"P/base.dds"};
+    if (!path.endsWith(InfoName))
+        listed.insert(path);
+    QCOMPARE(listedIn(root + '/' + IndexName), listed);
+    if (!twinned)
+        return;
+    QCOMPARE(gunzipped(twin), content);
+    // As "gzip -n" writes it: no name (no flags) and no time.
+    QCOMPARE(readFile(twin).mid(3, 5), QByteArray(5, '\0'));
+    // A web server dates and tags a twin by its own time.
+    QVERIFY(sameTime(CollectionFixture::modifiedOf(twin), CollectionFixture::modifiedOf(file)));
+    QCOMPARE(QFileInfo(twin).permissions(), QFileInfo(file).permissions());
+}
+
+void TestPublish::precompressCoversTheIndexFiles()
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    QStringList files;
+    for (int i = 0; i < 80; ++i)
+        files << QStringLiteral("P/part%1.dds").arg(i, 2, 10, QLatin1Char('0'));
+    for (const QString &file : files)
+        writeFile(root + '/' + file, noise(64, quint32(qHash(file))));
+    QVERIFY(publishTwins(root));
+    const QString previous = root + "/previous.idx";
+    QVERIFY(QFile::copy(root + '/' + IndexName, previous));
+    for (const QString &file : files.mid(40))
+        QVERIFY(QFile::remove(root + '/' + file));
+
+    Publisher publisher;
+    QSignalSpy warnings(&publisher, &Publisher::warning);
+    QVERIFY(publishTwins(publisher, root, true, previous));
+
+    // The tool's own files, and the twins at the top, pass without a warning.
+    QCOMPARE(warnings.count(), 1);
+    QVERIFY2(warnings.at(0).at(0).toString().contains("previous.idx: not inside a package"),
+             qPrintable(warnings.at(0).at(0).toString()));
+    QVERIFY(QFileInfo::exists(root + '/' + LedgerName));
+    QCOMPARE(twinsBelow(root), (QSet<QString>{IndexName + ".gz", DeleteIndexName + ".gz"}));
+    for (const QString &name : {IndexName, DeleteIndexName}) {
+        const QString index = root + '/' + name;
+        QCOMPARE(gunzipped(index + ".gz"), readFile(index));
+        QVERIFY(sameTime(CollectionFixture::modifiedOf(index + ".gz"),
+                         CollectionFixture::modifiedOf(index)));
+    }
+    QCOMPARE(listedIn(root + '/' + IndexName).size(), 40);
+}
+
+void TestPublish::twinsFollowTheirFiles_data()
+{
+    QTest::addColumn<TwinChange>("change");
+    QTest::addColumn<bool>("twinned");
+
+    QTest::newRow("file changed, same size") << TwinChange::ContentChanged << true;
+    QTest::newRow("file no longer shrinks enough") << TwinChange::BecameIncompressible << false;
+    QTest::newRow("file removed") << TwinChange::FileRemoved << false;
+    QTest::newRow("twin overwritten") << TwinChange::TwinOverwritten << true;
+    QTest::newRow("twin removed") << TwinChange::TwinRemoved << true;
+}
+
+// A twin that does not match its file would be sent to every client in the file's place.
+void TestPublish::twinsFollowTheirFiles()
+{
+    QFETCH(TwinChange, change);
+    QFETCH(bool, twinned);
+
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    const QString file = root + "/P/a.obj";
+    const QString twin = file + ".gz";
+    const QByteArray before = modelText(200);
+    writeFile(file, before);
+    writeFile(root + "/P/b.obj", modelText(200, 2));
+    QVERIFY(publishTwins(root));
+    QVERIFY(QFileInfo::exists(twin));
+    const struct timespec published = CollectionFixture::modifiedOf(file);
+
+    switch (change) {
+    case TwinChange::ContentChanged: {
+        QByteArray after = before;
+        after.replace("VT", "vt");
+        writeFile(file, after);
+        // A second later, so that no coarse clock makes the change look like none.
+        QVERIFY(CollectionFixture::setModified(file, {published.tv_sec + 1, published.tv_nsec}));
+        break;
+    }
+    case TwinChange::BecameIncompressible:
+        writeFile(file, noise(before.size()));
+        break;
+    case TwinChange::FileRemoved:
+        QVERIFY(QFile::remove(file));
+        break;
+    case TwinChange::TwinOverwritten:
+        writeFile(twin, "not the file");
+        break;
+    case TwinChange::TwinRemoved:
+        QVERIFY(QFile::remove(twin));
+        break;
+    }
+    QVERIFY(publishTwins(root));
+
+    QCOMPARE(QFileInfo::exists(twin), twinned);
+    if (twinned)
+        QCOMPARE(gunzipped(twin), readFile(file));
+    QCOMPARE(gunzipped(root + "/P/b.obj.gz"), readFile(root + "/P/b.obj"));
+    const QSet<QString> listed = listedIn(root + '/' + IndexName);
+    QCOMPARE(listed.contains("P/a.obj"), change != TwinChange::FileRemoved);
+    QVERIFY(!listed.contains("P/a.obj.gz"));
+}
+
+// A collection of thousands of files is published again and again; only what has changed since
+// is worth compressing. The index files are written anew on every run, and so are their twins.
+void TestPublish::rerunCompressesOnlyTheIndexFiles()
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    writeFile(root + "/P/a.obj", modelText(200));
+    writeFile(root + "/P/texture.dds", noise(5000));
+    writeFile(root + "/P/" + InfoName, modelText(20, 2));
+    writeFile(root + "/Q/sub/c.obj", modelText(200, 3));
+    QVERIFY(publishTwins(root));
+    const QStringList twins = {"P/a.obj.gz", "P/" + InfoName + ".gz", "Q/sub/c.obj.gz"};
+    QCOMPARE(twinsBelow(root) - QSet<QString>{IndexName + ".gz"},
+             QSet<QString>(twins.cbegin(), twins.cend()));
+    QVector<FileStat> before;
+    for (const QString &twin : twins)
+        before << FileStat::of(root + '/' + twin);
+
+    Publisher publisher;
+    QSignalSpy compression(&publisher, &Publisher::compressionProgress);
+    QSignalSpy warnings(&publisher, &Publisher::warning);
+    QVERIFY(publishTwins(publisher, root));
+
+    QVERIFY(!compression.isEmpty());
+    QCOMPARE(compression.last().at(1).toInt(), 2);
+    for (int i = 0; i < twins.size(); ++i)
+        QVERIFY2(FileStat::of(root + '/' + twins.at(i)).sameSignature(before.at(i)),
+                 qPrintable(twins.at(i)));
+    QCOMPARE(gunzipped(root + '/' + IndexName + ".gz"), readFile(root + '/' + IndexName));
+    QVERIFY(warnings.isEmpty());
+}
+
+void TestPublish::twinsOnTheNextPublication_data()
+{
+    QTest::addColumn<bool>("precompress");
+    QTest::addColumn<Beside>("beside");
+    QTest::addColumn<TwinAfter>("after");
+    QTest::addColumn<bool>("warned");
+
+    QTest::newRow("without: the tool's twin goes")
+        << false << Beside::ToolsTwin << TwinAfter::None << false;
+    QTest::newRow("without: the tool's twin of a removed file goes")
+        << false << Beside::ToolsTwinOfARemovedFile << TwinAfter::None << false;
+    // It may be the server's own: it is not the tool's to remove.
+    QTest::newRow("without: a hand-made twin stays, unlisted")
+        << false << Beside::HandMadeTwin << TwinAfter::HandMade << true;
+    QTest::newRow("without: the tool's twin changed by hand stays, unlisted")
+        << false << Beside::ToolsTwinChangedByHand << TwinAfter::HandMade << true;
+    QTest::newRow("with: the tool's twin stays")
+        << true << Beside::ToolsTwin << TwinAfter::OfTheFile << false;
+    QTest::newRow("with: the tool's twin of a removed file goes")
+        << true << Beside::ToolsTwinOfARemovedFile << TwinAfter::None << false;
+    QTest::newRow("with: a hand-made twin is made anew")
+        << true << Beside::HandMadeTwin << TwinAfter::OfTheFile << true;
+    QTest::newRow("with: the tool's twin changed by hand is made anew")
+        << true << Beside::ToolsTwinChangedByHand << TwinAfter::OfTheFile << true;
+}
+
+// After a publication with --precompress, the next one with or without it. A twin must never
+// become a package file: clients would install it beside its file.
+void TestPublish::twinsOnTheNextPublication()
+{
+    QFETCH(bool, precompress);
+    QFETCH(Beside, beside);
+    QFETCH(TwinAfter, after);
+    QFETCH(bool, warned);
+
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    const QString file = root + "/P/a.obj";
+    const QString twin = file + ".gz";
+    const QByteArray handMade = "a twin made by hand";
+    writeFile(root + "/P/keep.dds", noise(100));
+    if (beside != Beside::HandMadeTwin)
+        writeFile(file, modelText(200));
+    QVERIFY(publishTwins(root));
+    switch (beside) {
+    case Beside::ToolsTwin:
+        break;
+    case Beside::ToolsTwinOfARemovedFile:
+        QVERIFY(QFile::remove(file));
+        break;
+    case Beside::HandMadeTwin:
+        writeFile(file, modelText(200));
+        writeFile(twin, handMade);
+        break;
+    case Beside::ToolsTwinChangedByHand:
+        writeFile(twin, handMade);
+        break;
+    }
+
+    Publisher publisher;
+    QSignalSpy warnings(&publisher, &Publisher::warning);
+    QVERIFY(publishTwins(publisher, root, precompress));
+
+    switch (after) {
+    case TwinAfter::None:
+        QVERIFY(!QFileInfo::exists(twin));
+        break;
+    case TwinAfter::HandMade:
+        QCOMPARE(readFile(twin), handMade);
+        break;
+    case TwinAfter::OfTheFile:
+        QCOMPARE(gunzipped(twin), readFile(file));
+        break;
+    }
+    QCOMPARE(warnings.count(), warned ? 1 : 0);
+    if (warned)
+        QVERIFY2(warnings.at(0).at(0).toString().startsWith(twin + ": left out of the index"),
+                 qPrintable(warnings.at(0).at(0).toString()));
+    QVERIFY(!listedIn(root + '/' + IndexName).contains("P/a.obj.gz"));
+    QCOMPARE(QFileInfo::exists(root + '/' + LedgerName), precompress);
+    if (!precompress)
+        QCOMPARE(twinsBelow(root) - QSet<QString>{"P/a.obj.gz"}, QSet<QString>());
+}
+
+// Stopping the tool while it writes a twin leaves the twin's temporary file behind.
+void TestPublish::leftoversOfAnInterruptedTwinAreRemoved()
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    const QStringList leftovers = {"P/.a.obj.gz.vireo-twin-AbCdEf",
+                                   '.' + IndexName + ".gz.vireo-twin-x1Y2z3"};
+    // Hidden package files that only look alike.
+    const QStringList lookalikes = {"P/.a.obj.gz.vireo-twin-AbCdE", "P/.a.obj.vireo-twin-AbCdEf"};
+    makeTree(root, QStringList{"P/a.obj"} + leftovers + lookalikes);
+
+    Publisher publisher;
+    QSignalSpy warnings(&publisher, &Publisher::warning);
+    QVERIFY(publishTwins(publisher, root, false));
+
+    QVERIFY(warnings.isEmpty());
+    for (const QString &leftover : leftovers)
+        QVERIFY2(!QFileInfo::exists(root + '/' + leftover), qPrintable(leftover));
+    QCOMPARE(listedIn(root + '/' + IndexName), (QSet<QString>{"P/a.obj"} + QSet<QString>(lookalikes.cbegin(), lookalikes.cend())));
+}
+
+// Losing the record costs compressing again, never listing a twin.
+void TestPublish::damagedRecordOfTwinsIsReplaced()
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    const QString file = root + "/P/a.obj";
+    writeFile(file, modelText(200));
+    QVERIFY(publishTwins(root));
+    writeFile(root + '/' + LedgerName, "vireo-publish gzip twins 1\n12\t34\t56\t../outside\n");
+
+    Publisher publisher;
+    QSignalSpy warnings(&publisher, &Publisher::warning);
+    QVERIFY(publishTwins(publisher, root));
+
+    QCOMPARE(warnings.count(), 2);
+    QVERIFY2(warnings.at(0).at(0).toString().startsWith(root + '/' + LedgerName
+                                                        + ": is not a record of gzip twins"),
+             qPrintable(warnings.at(0).at(0).toString()));
+    QVERIFY2(warnings.at(1).at(0).toString().startsWith(file + ".gz: left out of the index"),
+             qPrintable(warnings.at(1).at(0).toString()));
+    QCOMPARE(listedIn(root + '/' + IndexName), QSet<QString>{"P/a.obj"});
+    QCOMPARE(gunzipped(file + ".gz"), readFile(file));
+    QVERIFY(publishTwins(publisher, root));
+    QCOMPARE(warnings.count(), 2);
+}
+
 void TestPublish::toolExplainsItself()
 {
     QProcess tool;
@@ -874,7 +1303,8 @@ void TestPublish::toolExplainsItself()
     const QString help = QString::fromUtf8(tool.readAllStandardOutput());
     for (const char *expected : {"FOLDER", "--previous", "--quiet", "--threads", "--version",
                                  "vireo-package.ini", "version = ", "detail = ", "vireo-info.info",
-                                 "vireo-indexes.idx", "vireo-indexes-for-delete.idx"})
+                                 "vireo-indexes.idx", "vireo-indexes-for-delete.idx",
+                                 "--precompress", ".vireo-precompressed", "gzip_static"})
         QVERIFY2(help.contains(QLatin1String(expected)), expected);
 }
 
@@ -966,6 +1396,38 @@ void TestPublish::toolListsWhatChangesBetweenFileAndFolder()
         const QString path = QString::fromUtf8(line).section('%', 1, 1);
         QVERIFY2(!published.contains(path), line.constData());
     }
+}
+
+// A folder the server's user may not write into keeps one twin from being written; the others
+// are written all the same, and the index published.
+void TestPublish::toolNamesEveryTwinItCannotWrite()
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    for (const QString &file : {"P/a.obj", "Q/b.obj", "R/c.obj"})
+        writeFile(root + '/' + file, modelText(200));
+    const QString tool = root + "/vireo-publish";
+    QVERIFY(QFile::copy(QStringLiteral(VIREO_PUBLISH_EXECUTABLE), tool));
+    openToEveryone(root);
+    QVERIFY(setMode(root + "/Q", 0555));
+    const auto restore = qScopeGuard([&] { setMode(root + "/Q", 0777); });
+
+    const QStringList command =
+        asOrdinaryUser({tool, QStringLiteral("--quiet"), QStringLiteral("--precompress"), root});
+    QProcess run;
+    run.start(command.first(), command.mid(1));
+    QVERIFY2(run.waitForFinished(30000), qPrintable(ToolReport::of(run)));
+
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 1,
+             qPrintable(ToolReport::of(run)));
+    const QString errors = QString::fromUtf8(run.readAllStandardError());
+    QVERIFY2(errors.contains("vireo-publish: error: " + root + "/Q/b.obj.gz: cannot be written: "),
+             qPrintable(errors));
+    QVERIFY2(errors.contains("vireo-publish: error: the index files are published"),
+             qPrintable(errors));
+    QCOMPARE(gunzipped(root + "/P/a.obj.gz"), readFile(root + "/P/a.obj"));
+    QCOMPARE(gunzipped(root + "/R/c.obj.gz"), readFile(root + "/R/c.obj"));
+    QCOMPARE(listedIn(root + '/' + IndexName), (QSet<QString>{"P/a.obj", "Q/b.obj", "R/c.obj"}));
 }
 
 VIREO_TEST_MAIN(TestPublish)

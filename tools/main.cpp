@@ -41,6 +41,19 @@ Written into FOLDER, each replaced only when everything has succeeded:
                                 a file that has become a folder included; empty without
                                 --previous
 
+With --precompress, afterwards, beside each listed file, information file and index file:
+  <file>.gz                     its gzip twin, for a web server to send to clients that
+                                accept gzip (nginx: "gzip_static on;"); written only when
+                                gzip makes the file at least 10 % smaller, with the file's
+                                modification time; rewritten only when the file changes
+  FOLDER/.vireo-precompressed   the record of the twins written, so that a rerun compresses
+                                only what has changed
+  A twin whose file has changed, gone or no longer shrinks enough is removed; without
+  --precompress, every twin the record holds is removed, and the record too.
+  A file "<name>.gz" beside a file "<name>" is never listed: it is taken for a twin (a
+  warning names it when this tool did not write it). A ".gz" file with nothing of that
+  name beside it is an ordinary package file.
+
 Metadata file vireo-package.ini (UTF-8, "key = value" lines, "#" or ";" comments; a byte
 order mark at the start is skipped):
   version = 2.1                 shown as the version; default "1.0"
@@ -54,7 +67,8 @@ only in letter case or Unicode normalisation; when the tree holds a symbolic lin
 anything but files and folders; when a folder cannot be listed or searched; when a file is
 larger than 2147483647 bytes or cannot be read; or when an output cannot be written.
 
-Exit status: 0 published, 1 publishing failed, 2 wrong command line.
+Exit status: 0 published, 1 publishing failed (or, after the index files were written, a
+gzip twin could not be written or removed: each such file is named), 2 wrong command line.
 )";
 
 struct CommandLine
@@ -71,14 +85,18 @@ struct CommandLine
     QCommandLineOption quiet{{QStringLiteral("q"), QStringLiteral("quiet")},
                              QStringLiteral("Show no progress; warnings and errors still show.")};
     QCommandLineOption threads{{QStringLiteral("j"), QStringLiteral("threads")},
-                               QStringLiteral("Checksum N files at once (default: one per "
-                                              "processor)."),
+                               QStringLiteral("Checksum and compress N files at once (default: "
+                                              "one per processor)."),
                                QStringLiteral("N")};
+    QCommandLineOption precompress{QStringLiteral("precompress"),
+                                   QStringLiteral("Write a gzip twin <file>.gz beside every "
+                                                  "published file that gzip makes at least 10 % "
+                                                  "smaller, for the web server to send.")};
 
     CommandLine()
     {
         parser.setApplicationDescription(QString::fromLatin1(Description));
-        parser.addOptions({help, version, previous, quiet, threads});
+        parser.addOptions({help, version, previous, quiet, threads, precompress});
         parser.addPositionalArgument(QStringLiteral("FOLDER"),
                                      QStringLiteral("The folder to publish."));
     }
@@ -105,18 +123,27 @@ bool readThreads(const CommandLine &line, int *threads)
     return isNumber && *threads > 0;
 }
 
+void printError(const QString &text)
+{
+    printTo(stderr, QStringLiteral("vireo-publish: error: %1\n").arg(text));
+}
+
 int publish(const CommandLine &line, const PublishOptions &options)
 {
     Publisher publisher;
     QObject::connect(&publisher, &Publisher::warning, [](const QString &text) {
         printTo(stderr, QStringLiteral("vireo-publish: warning: %1\n").arg(text));
     });
+    QObject::connect(&publisher, &Publisher::twinFailed, &printError);
     ProgressPrinter printer;
-    if (!line.parser.isSet(line.quiet))
+    if (!line.parser.isSet(line.quiet)) {
         QObject::connect(&publisher, &Publisher::checksumProgress, &printer,
                          &ProgressPrinter::showProgress);
+        QObject::connect(&publisher, &Publisher::compressionProgress, &printer,
+                         &ProgressPrinter::showCompressionProgress);
+    }
     if (!publisher.publish(options)) {
-        printTo(stderr, QStringLiteral("vireo-publish: error: %1\n").arg(publisher.errorString()));
+        printError(publisher.errorString());
         return PublishFailed;
     }
     return Published;
@@ -152,6 +179,7 @@ int main(int argc, char *argv[])
     PublishOptions options;
     options.folder = folders.first();
     options.previousIndex = line.parser.value(line.previous);
+    options.precompress = line.parser.isSet(line.precompress);
     if (!readThreads(line, &options.threads))
         return usageError(QStringLiteral("--threads needs a whole number above 0"));
     return publish(line, options);

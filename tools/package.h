@@ -19,6 +19,7 @@ struct Package
 {
     QString name;
     PackageMetadata metadata;
+    QString infoFile; // relative path of its information file; empty when it has none
     QVector<PackageFile> files; // in byte-wise order of their relative paths
 
     qint64 totalSize() const

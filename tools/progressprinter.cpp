@@ -24,8 +24,28 @@ ProgressPrinter::ProgressPrinter(QObject *parent, FILE *stream)
 void ProgressPrinter::showProgress(int filesDone, int filesTotal, qint64 bytesDone,
                                    qint64 bytesTotal)
 {
+    report(QStringLiteral("checksummed"), filesDone, filesTotal, bytesDone, bytesTotal);
+}
+
+void ProgressPrinter::showCompressionProgress(int filesDone, int filesTotal, qint64 bytesDone,
+                                              qint64 bytesTotal)
+{
+    report(QStringLiteral("compressed"), filesDone, filesTotal, bytesDone, bytesTotal);
+}
+
+void ProgressPrinter::report(const QString &done, int filesDone, int filesTotal,
+                             qint64 bytesDone, qint64 bytesTotal)
+{
+    // Checksumming is timed from the start; compressing, which follows it, from its own first
+    // report.
+    if (done != reporting) {
+        if (!reporting.isEmpty())
+            clock.start();
+        reporting = done;
+    }
     if (filesDone < filesTotal) {
-        print(QStringLiteral("checksummed %1 of %2 files, %3 of %4 MB")
+        print(QStringLiteral("%1 %2 of %3 files, %4 of %5 MB")
+                  .arg(done)
                   .arg(filesDone)
                   .arg(filesTotal)
                   .arg(megabytes(bytesDone), 0, 'f', 1)
@@ -33,7 +53,8 @@ void ProgressPrinter::showProgress(int filesDone, int filesTotal, qint64 bytesDo
         return;
     }
     const double seconds = std::max<qint64>(clock.elapsed(), 1) / 1000.0;
-    print(QStringLiteral("checksummed %1 files, %2 MB in %3 s (%4 files/s, %5 MB/s)")
+    print(QStringLiteral("%1 %2 files, %3 MB in %4 s (%5 files/s, %6 MB/s)")
+              .arg(done)
               .arg(filesTotal)
               .arg(megabytes(bytesTotal), 0, 'f', 1)
               .arg(seconds, 0, 'f', 2)

@@ -3,6 +3,7 @@
 #include "checksumbatch.h"
 #include "deletelist.h"
 #include "indexcomposer.h"
+#include "precompressor.h"
 #include "previousindex.h"
 #include "settingskeys.h"
 #include "stagedfiles.h"
@@ -16,6 +17,11 @@
 namespace {
 
 constexpr int ProgressIntervalMs = 500;
+
+int threadCountFor(const PublishOptions &options)
+{
+    return options.threads > 0 ? options.threads : QThread::idealThreadCount();
+}
 
 QVector<PackageFile *> allFilesOf(QVector<Package> &packages)
 {
@@ -56,12 +62,15 @@ bool Publisher::publish(const PublishOptions &options)
     removed.clear();
     const QString folder = QDir::cleanPath(options.folder);
     PreviousIndex previous;
-    if (!checkFolder(folder) || !readPreviousIndex(options.previousIndex, &previous)
-        || !scanTree(folder) || !checksumFiles(options.threads))
+    if (!checkFolder(folder) || !readPreviousIndex(options.previousIndex, &previous))
+        return false;
+    Precompressor twins(folder);
+    warnAll(twins.warnings());
+    if (!scanTree(folder, &twins) || !checksumFiles(threadCountFor(options)))
         return false;
     if (!options.previousIndex.isEmpty())
         removed = DeleteList::removedPaths(previous, published);
-    return writeIndexes(folder);
+    return writeIndexes(folder) && updateTwins(&twins, options);
 }
 
 bool Publisher::checkFolder(const QString &folder)
@@ -84,24 +93,36 @@ bool Publisher::readPreviousIndex(const QString &path, PreviousIndex *previous)
     return true;
 }
 
-bool Publisher::scanTree(const QString &folder)
+bool Publisher::scanTree(const QString &folder, Precompressor *twins)
 {
     TreeScanner scanner;
-    const bool scanned = scanner.scan(folder);
+    const bool scanned = scanner.scan(folder, twins->ledger());
     warnAll(scanner.warnings());
     if (!scanned) {
         error = scanner.errorString();
         return false;
     }
     published = scanner.packages();
+    removeInterruptedTwins(scanner.interruptedTwins());
     return true;
+}
+
+// Half-written twins are of no use to anyone, whatever this run does with twins.
+void Publisher::removeInterruptedTwins(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        QFile leftover(path);
+        if (!leftover.remove())
+            emit warning(QStringLiteral("%1: left from an interrupted run, cannot be removed: %2")
+                             .arg(path, leftover.errorString()));
+    }
 }
 
 bool Publisher::checksumFiles(int threads)
 {
     const QVector<PackageFile *> files = allFilesOf(published);
     const qint64 totalBytes = totalSizeOf(files);
-    ChecksumBatch batch(threads > 0 ? threads : QThread::idealThreadCount(), ProgressIntervalMs);
+    ChecksumBatch batch(threads, ProgressIntervalMs);
     const bool done = batch.run(files, [&](int filesDone, qint64 bytesDone) {
         emit checksumProgress(filesDone, files.size(), bytesDone, totalBytes);
     });
@@ -124,6 +145,37 @@ bool Publisher::writeIndexes(const QString &folder)
     if (!written)
         error = outputs.errorString();
     return written;
+}
+
+bool Publisher::updateTwins(Precompressor *twins, const PublishOptions &options)
+{
+    const auto progress = [this](int filesDone, int filesTotal, qint64 bytesDone,
+                                 qint64 bytesTotal) {
+        emit compressionProgress(filesDone, filesTotal, bytesDone, bytesTotal);
+    };
+    const bool updated = options.precompress ? twins->update(precompressedFiles(),
+                                                             threadCountFor(options), progress)
+                                             : twins->removeAll();
+    for (const QString &failure : twins->errors())
+        emit twinFailed(failure);
+    if (!updated)
+        error = QStringLiteral("the index files are published, but not every gzip twin could be "
+                               "brought up to date");
+    return updated;
+}
+
+// The index files first, so that the server sends their twins again as soon as can be.
+QStringList Publisher::precompressedFiles() const
+{
+    QStringList files{QString::fromLatin1(SettingsKeys::IndexFileName),
+                      QString::fromLatin1(SettingsKeys::IndexForDelFileName)};
+    for (const Package &package : published) {
+        if (!package.infoFile.isEmpty())
+            files << package.infoFile;
+        for (const PackageFile &file : package.files)
+            files << file.relativePath;
+    }
+    return files;
 }
 
 void Publisher::warnAll(const QStringList &texts)

@@ -7,18 +7,25 @@
 #include <QStringList>
 #include <QVector>
 
+class Precompressor;
 class PreviousIndex;
 
 struct PublishOptions
 {
     QString folder;        // the tree to publish, laid out like the installed CSL folder
     QString previousIndex; // an index published before, for the delete index; empty for none
-    int threads = 0;       // checksum threads; 0 for one per processor
+    int threads = 0;       // checksum and compression threads; 0 for one per processor
+    bool precompress = false; // write gzip twins of the published files; without, remove them
 };
 
 // Writes the index file and the delete index of a package server into the folder it publishes.
 // Both are replaced only when everything has succeeded; on any failure the folder is left as it
 // was and errorString() names the offending file.
+//
+// Then, with `precompress`, it brings the gzip twins of the listed files, the information files
+// and the two index files up to date (see Precompressor); without, it removes the twins it made
+// before. A file it cannot deal with there is reported by twinFailed(), the others are dealt with
+// all the same, and publish() returns false with the index files published.
 class Publisher : public QObject
 {
     Q_OBJECT
@@ -37,13 +44,20 @@ signals:
     void warning(const QString &text);
     // About every half second while files are checksummed, and once when all are.
     void checksumProgress(int filesDone, int filesTotal, qint64 bytesDone, qint64 bytesTotal);
+    // The same while files are compressed, when any are.
+    void compressionProgress(int filesDone, int filesTotal, qint64 bytesDone, qint64 bytesTotal);
+    // One for every file whose twin could not be brought up to date, naming it.
+    void twinFailed(const QString &text);
 
 private:
     bool checkFolder(const QString &folder);
     bool readPreviousIndex(const QString &path, PreviousIndex *previous);
-    bool scanTree(const QString &folder);
+    bool scanTree(const QString &folder, Precompressor *twins);
+    void removeInterruptedTwins(const QStringList &paths);
     bool checksumFiles(int threads);
     bool writeIndexes(const QString &folder);
+    bool updateTwins(Precompressor *twins, const PublishOptions &options);
+    QStringList precompressedFiles() const;
     void warnAll(const QStringList &texts);
 
     QString error;

@@ -1,10 +1,13 @@
 #include "treescanner.h"
 
+#include "filestat.h"
 #include "folderaccess.h"
 #include "nameclashes.h"
 #include "namerules.h"
-#include "undecodablenames.h"
 #include "settingskeys.h"
+#include "twinledger.h"
+#include "twinnames.h"
+#include "undecodablenames.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -24,7 +27,7 @@ const QDir::Filters EveryEntry = QDir::AllEntries | QDir::Hidden | QDir::System
 // The program reads a listed file size as a 32-bit signed number.
 constexpr qint64 LargestListableSize = std::numeric_limits<qint32>::max();
 
-bool isSilentTopLevelFile(const QString &name)
+bool isServedByName(const QString &name)
 {
     static const QStringList names = {
         QString::fromLatin1(SettingsKeys::IndexFileName),
@@ -36,6 +39,13 @@ bool isSilentTopLevelFile(const QString &name)
     return names.contains(name);
 }
 
+// The files that the program fetches by name, their twins, and the tool's own ledger.
+bool isSilentTopLevelFile(const QString &name)
+{
+    return isServedByName(name) || isServedByName(TwinNames::sourceOf(name))
+           || name == QLatin1String(TwinLedger::FileName);
+}
+
 bool byteWiseBefore(const QString &left, const QString &right)
 {
     return left.toUtf8() < right.toUtf8();
@@ -43,11 +53,13 @@ bool byteWiseBefore(const QString &left, const QString &right)
 
 } // namespace
 
-bool TreeScanner::scan(const QString &folder)
+bool TreeScanner::scan(const QString &folder, const TwinLedger &twins)
 {
     root = QDir::cleanPath(folder);
+    ledger = &twins;
     found.clear();
     noticed.clear();
+    interrupted.clear();
     error.clear();
     if (!checkFolder(root))
         return false;
@@ -70,6 +82,10 @@ bool TreeScanner::scanTopLevelEntry(const QFileInfo &entry)
     }
     if (entry.isDir() || entry.isSymLink())
         return checkEntry(entry) && scanPackage(entry.fileName());
+    if (TwinNames::isInterruptedTwin(entry.fileName())) {
+        interrupted << entry.filePath();
+        return true;
+    }
     // Served but never listed, so the program never sees its name.
     if (!isSilentTopLevelFile(entry.fileName()))
         noticed << QStringLiteral("%1: not inside a package folder, so not listed in the index")
@@ -101,9 +117,17 @@ bool TreeScanner::scanPackageEntry(Package *package, const QFileInfo &entry)
         return false;
     if (entry.isDir())
         return true;
+    if (TwinNames::isInterruptedTwin(entry.fileName())) {
+        interrupted << entry.filePath();
+        return true;
+    }
+    if (isTwin(entry))
+        return true;
     if (entry.path() == root + QLatin1Char('/') + package->name) {
-        if (entry.fileName() == QLatin1String(InfoFileName))
+        if (entry.fileName() == QLatin1String(InfoFileName)) {
+            package->infoFile = relativePathOf(entry);
             return true;
+        }
         if (entry.fileName() == QLatin1String(PackageMetadata::FileName))
             return package->metadata.load(entry.filePath(), &error);
     }
@@ -112,6 +136,24 @@ bool TreeScanner::scanPackageEntry(Package *package, const QFileInfo &entry)
                     QStringLiteral("is larger than the %1 bytes the program can check")
                         .arg(LargestListableSize));
     package->files << PackageFile{relativePathOf(entry), entry.filePath(), entry.size(), {}};
+    return true;
+}
+
+bool TreeScanner::isTwin(const QFileInfo &entry)
+{
+    const QString sourcePath = TwinNames::sourceOf(entry.filePath());
+    if (sourcePath.isEmpty())
+        return false;
+    const QString relativeSource = sourcePath.mid(root.size() + 1);
+    if (ledger->holdsTwin(relativeSource, FileStat::of(entry.filePath())))
+        return true;
+    const QFileInfo source(sourcePath);
+    if (!source.isFile() || source.isSymLink())
+        return false;
+    noticed << QStringLiteral("%1: left out of the index as the gzip twin of \"%2\" beside it, "
+                              "which a web server may send in its place")
+                   .arg(NameRules::displayable(entry.filePath()),
+                        NameRules::displayable(source.fileName()));
     return true;
 }
 
