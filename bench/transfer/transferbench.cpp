@@ -1,10 +1,11 @@
 // vireo-transfer-bench SERVER TARGET DOWNLOADS [CAFILE]: indexes TARGET against SERVER through the real
 // main window (offscreen, a throw-away home), selects every package, updates it with DOWNLOADS
 // at once and prints key=value lines: the update's seconds, the longest event-loop stall during
-// it, the peak resident memory and whether it ended with the success line. CAFILE adds the
-// certificates of a benchmark's own HTTPS server to those the program trusts.
+// it, the peak resident memory and whether it ended with the success line. With CAFILE the program
+// trusts the certificates of the benchmark's own HTTPS server, and only those.
 
 #include "mainwindow.h"
+#include "requestpolicy.h"
 #include "settingskeys.h"
 
 #include <QApplication>
@@ -13,8 +14,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,11 +73,13 @@ private:
     qint64 longest = 0;
 };
 
-void trustAlso(const QString &caFile)
+bool trustOnly(const QString &caFile)
 {
-    QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
-    trusting.setCaCertificates(trusting.caCertificates() + QSslCertificate::fromPath(caFile));
-    QSslConfiguration::setDefaultConfiguration(trusting);
+    QFile file(caFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    RequestPolicy::setCaCertificates(file.readAll());
+    return true;
 }
 
 } // namespace
@@ -95,8 +96,10 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: vireo-transfer-bench SERVER TARGET DOWNLOADS [CAFILE]\n");
         return 2;
     }
-    if (arguments.size() > 4)
-        trustAlso(arguments.at(4));
+    if (arguments.size() > 4 && !trustOnly(arguments.at(4))) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(arguments.at(4)));
+        return 2;
+    }
     {
         QSettings settings(SettingsKeys::Organisation, SettingsKeys::Application);
         settings.setValue(SettingsKeys::Server2, arguments.at(1));
