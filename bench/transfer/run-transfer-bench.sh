@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Times updates through the real window against curl fetching the same files:
-#   1. --files files holding --size-mb MB from nginx on loopback into an empty folder:
-#      the program at 6 and at 1 download at once, one sequential `curl -K`, and
-#      `curl --parallel --parallel-max 6 -K`, vireo-curlref (2 threads, 6 at once); the longest
-#      event-loop stall of the program's run. Then the same over HTTPS: the program at 6 and at
-#      1, sequential and parallel curl, vireo-curlref; CPU (user + sys) of the program and of it.
+#   1. --files files holding --size-mb MB (model parts as OBJ8-like text, a few hundred textures;
+#      gen-collection.py --text) from nginx on loopback into an empty folder: the program at 6 and
+#      at 1 download at once, one sequential `curl -K`, `curl --parallel --parallel-max 6 -K` and
+#      vireo-curlref (2 threads, 6 at once); the longest event-loop stall of the program's run and
+#      the connections each client opened. Then the same over HTTPS, with the CPU (user + sys) of
+#      the program and of the reference. Then both again with every process on two cores
+#      (taskset -c 0,1) against curl --parallel.
 #   2. --latency-files files of 2-60 KB from latencyserver.py (each answer 40 ms late):
 #      the program at 6 at once against `curl --parallel --parallel-max 6`.
-#   3. one file of --large-mb MB: the program against curl, and the program's peak memory.
+#   3. one file of --large-mb MB: the program against `curl | tee | md5sum`, and its peak memory.
 # Figures only; it exits non-zero when something broke.
-#   bench/transfer/run-transfer-bench.sh [--files 5000] [--size-mb 1100] [--latency-files 1000]
-#       [--large-mb 2048] [--build DIR] [--work DIR] [--keep] [--qt 5|6]
+#   bench/transfer/run-transfer-bench.sh [--files 5000] [--size-mb 1160] [--latency-files 1000]
+#       [--large-mb 2048] [--build DIR] [--work DIR] [--keep] [--qt 5|6] [--skip-two-cores]
 set -euo pipefail
 
-files=5000 size_mb=1100 latency_files=1000 large_mb=2048 qt=5 keep=no
+files=5000 size_mb=1160 latency_files=1000 large_mb=2048 qt=5 keep=no two_cores=yes
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=../nginx-conf.sh
 source "$source_dir/bench/nginx-conf.sh"
@@ -28,7 +30,8 @@ while [[ $# -gt 0 ]]; do
         --work) work=$2; shift 2 ;;
         --qt) qt=$2; shift 2 ;;
         --keep) keep=yes; shift ;;
-        -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
+        --skip-two-cores) two_cores=no; shift ;;
+        -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
         *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -60,24 +63,15 @@ openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=127.0.0.1" -addext 
 
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 
-# A collection in $1/package: $2 files, $3 MB in all (small files, a tenth of them larger), or
-# with $4 = small only files of 2-60 KB. Index files beside it; curl's list in $1/curl.K.
+# $2 small files of 2-60 KB in $1/package, with their index files; their paths in $1/paths.
 generate() {
     python3 - "$@" <<'PYTHON'
 import hashlib, os, random, sys
-root, count, megabytes = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
-small_only = len(sys.argv) > 4
+root, count = sys.argv[1], int(sys.argv[2])
 rng = random.Random(7)
 folder = os.path.join(root, "package")
 os.makedirs(folder, exist_ok=True)
-if small_only:
-    sizes = [rng.randint(2 * 1024, 60 * 1024) for _ in range(count)]
-else:
-    small = [rng.randint(1024, 100 * 1024) for _ in range(count - count // 10)]
-    rest = max(0, int(megabytes * 1e6) - sum(small))
-    medium = count // 10
-    sizes = small + [rest // max(1, medium)] * medium
-    rng.shuffle(sizes)
+sizes = [rng.randint(2 * 1024, 60 * 1024) for _ in range(count)]
 index = ["0%Vireo transfer benchmark\n"]
 packages = {}
 for number, size in enumerate(sizes):
@@ -118,7 +112,10 @@ PYTHON
 start_nginx() { # root
     local prefix=$work/nginx port tls_port
     port=$(free_port) tls_port=$(free_port)
-    write_nginx_conf "$prefix" "$port" "$1" 2 "access_log off;" "$tls_port" "$work/server.pem" "$work/server.key"
+    # One line per request with its connection's serial number: how many connections a client opened.
+    write_nginx_conf "$prefix" "$port" "$1" 2 "log_format conns '\$connection'; access_log $prefix/access.log conns;" \
+        "$tls_port" "$work/server.pem" "$work/server.key"
+    access_log=$prefix/access.log
     nginx -c "$prefix/nginx.conf" -p "$prefix" -e "$prefix/error.log" || fail "nginx did not start"
     nginx_pid=$(cat "$prefix/nginx.pid")
     base=http://127.0.0.1:$port/package/
@@ -137,10 +134,14 @@ ratio() { python3 -c "print('%.2f' % ($1 / $2))"; }
 # otherwise throttle its writes while the last run's data goes to disk.
 settle() { sync; }
 
-program() { # base target downloads [cafile] -> prints key=value, and cpu=user+sys
+program() { program_with -- "$@"; }
+program_with() { # [pin...] -- base target downloads [cafile] -> prints key=value, and cpu=user+sys
+    local pinned=()
+    while [[ $1 != -- ]]; do pinned+=("$1"); shift; done
+    shift
     rm -rf "$2"; mkdir -p "$2"; settle
     local timing
-    timing=$( { time QT_QPA_PLATFORM=offscreen "$bench" "$@" >"$work/program.out" 2>"$work/program.err"; } 2>&1 ) ||
+    timing=$( { time QT_QPA_PLATFORM=offscreen "${pinned[@]}" "$bench" "$@" >"$work/program.out" 2>"$work/program.err"; } 2>&1 ) ||
         { cat "$work/program.err" >&2; fail "the program's update did not succeed"; }
     cat "$work/program.out"
     echo "cpu=$(cpu_of "$timing")"
@@ -150,55 +151,92 @@ program() { # base target downloads [cafile] -> prints key=value, and cpu=user+s
 export TIMEFORMAT="%R %U %S"
 cpu_of() { python3 -c "import sys; r, u, s = sys.argv[1].split(); print('%.2f' % (float(u) + float(s)))" "$1"; }
 
-reference() { # list -> prints key=value
-    rm -rf "$work/curl-out"; settle
-    "$curlref" --list "$1" --threads 2 --parallel 6 "${@:2}" || fail "vireo-curlref did not succeed"
-}
-
 value() { grep "^$1=" | cut -d= -f2; }
 
+# The connections opened since the last call, from nginx's log; the log starts afresh.
+access_log=""
+connections() { [[ -n $access_log && -f $access_log ]] || { echo 0; return; }; sort -u "$access_log" | wc -l; : >"$access_log"; }
+
+# curl_paths ROOT: the paths of the files ROOT/package/vireo-indexes.idx lists, into ROOT/paths.
+index_paths() {
+    python3 - "$1" <<'PYTHON'
+import sys
+root = sys.argv[1]
+with open(root + "/package/vireo-indexes.idx", encoding="utf-8") as index, open(root + "/paths", "w") as out:
+    for line in index:
+        if line.startswith("10%"):
+            out.write(line.split("%")[1] + "\n")
+PYTHON
+}
+
+# timed_curl NAME ARGS...: runs curl into an empty output folder; sets NAME to its seconds and
+# NAME_conns to the connections it opened.
+timed_curl() {
+    local name=$1 start took; shift
+    rm -rf "$work/curl-out"; settle; connections >/dev/null; start=$(seconds)
+    "$@" || fail "curl did not succeed"
+    took=$(elapsed "$start")
+    printf -v "$name" %s "$took"
+    printf -v "${name}_conns" %s "$(connections)"
+}
+
 # 1. Many files from nginx.
-log "generating $files files, $size_mb MB"
-generate "$work/collection" "$files" "$size_mb"
+log "generating $files files, $size_mb MB (text model parts, textures of 2-8 MiB)"
+python3 "$source_dir/bench/gen-collection.py" collection --out "$work/collection/package" --files "$files" \
+    --size-gb "$(python3 -c "print($size_mb * 1e6 / 2**30)")" --text --texture-mb 2 8 >"$work/collection.txt"
+index_paths "$work/collection"
 chmod -R o+rX "$work"
 start_nginx "$work/collection"
-curl_list "$work/collection" "$base" "$work/curl-out"
 sync
-rm -rf "$work/curl-out"; settle; start=$(seconds); curl -s -K "$work/collection/curl.K" --create-dirs; curl_seq=$(elapsed "$start")
-rm -rf "$work/curl-out"; settle; start=$(seconds)
-curl -s -S --no-progress-meter --parallel --parallel-max 6 -K "$work/collection/curl.K" --create-dirs; curl_par=$(elapsed "$start")
-rm -rf "$work/curl-out"
-outr=$(reference "$work/collection/curl.K"); ref=$(echo "$outr" | value seconds)
-out6=$(program "$base" "$work/target" 6); n6=$(echo "$out6" | value update.seconds); stall6=$(echo "$out6" | value update.stall_max_ms)
-out1=$(program "$base" "$work/target" 1); n1=$(echo "$out1" | value update.seconds)
-curl_list "$work/collection" "$tls_base" "$work/curl-out"
-rm -rf "$work/curl-out"; settle; start=$(seconds); curl -s -k -K "$work/collection/curl.K" --create-dirs; tls_seq=$(elapsed "$start")
-rm -rf "$work/curl-out"; settle; start=$(seconds)
-curl -s -S -k --no-progress-meter --parallel --parallel-max 6 -K "$work/collection/curl.K" --create-dirs; tls_par=$(elapsed "$start")
-outtr=$(reference "$work/collection/curl.K" --cacert "$work/server.pem"); tls_ref=$(echo "$outtr" | value seconds)
-tls_ref_cpu=$(echo "$outtr" | value cpu_seconds)
-outt6=$(program "$tls_base" "$work/target" 6 "$work/server.pem"); t6=$(echo "$outt6" | value update.seconds)
-t6_cpu=$(echo "$outt6" | value cpu)
-outt1=$(program "$tls_base" "$work/target" 1 "$work/server.pem"); t1=$(echo "$outt1" | value update.seconds)
-rm -rf "$work/target" "$work/curl-out"
-kill "$nginx_pid"; nginx_pid=""
 
-echo "many files: $files files, $size_mb MB, nginx on loopback"
-echo "  curl -K sequential:               $curl_seq s"
-echo "  curl --parallel --parallel-max 6: $curl_par s"
-echo "  program, 6 at once:               $n6 s  ($(ratio "$n6" "$curl_seq") x sequential curl, $(ratio "$n6" "$curl_par") x parallel curl; goals 1.0, 1.3); stall max $stall6 ms (goal 50)"
-echo "  program, 1 at once:               $n1 s  ($(ratio "$n1" "$curl_seq") x sequential curl; goal 1.2)"
-echo "  vireo-curlref, 2 threads, 6:      $ref s  (program $(ratio "$n6" "$ref") x)"
-echo "  https:"
-echo "  curl -K sequential:               $tls_seq s"
-echo "  curl --parallel --parallel-max 6: $tls_par s"
-echo "  vireo-curlref, 2 threads, 6:      $tls_ref s, cpu $tls_ref_cpu s"
-echo "  program, 6 at once:               $t6 s  ($(ratio "$t6" "$tls_ref") x curlref, $(ratio "$t6" "$tls_par") x parallel curl), cpu $t6_cpu s ($(ratio "$t6_cpu" "$tls_ref_cpu") x curlref)"
-echo "  program, 1 at once:               $t1 s  ($(ratio "$t1" "$tls_seq") x sequential curl)"
+# many_files LABEL HTTP_BASE TLS_BASE [taskset -c ...]: one round of every client, over http and https.
+many_files() {
+    local label=$1 http=$2 https=$3 pin=("${@:4}")
+    curl_list "$work/collection" "$http" "$work/curl-out"
+    timed_curl seq "${pin[@]}" curl -s -K "$work/collection/curl.K" --create-dirs
+    timed_curl par "${pin[@]}" curl -s -S --no-progress-meter --parallel --parallel-max 6 -K "$work/collection/curl.K" --create-dirs
+    rm -rf "$work/curl-out"; connections >/dev/null
+    local outr ref ref_conns out6 n6 stall6 n6_conns out1 n1
+    outr=$("${pin[@]}" "$curlref" --list "$work/collection/curl.K" --threads 2 --parallel 6) || fail "vireo-curlref did not succeed"
+    ref=$(echo "$outr" | value seconds); ref_conns=$(connections)
+    out6=$(program_pinned "$http" "$work/target" 6); n6=$(echo "$out6" | value update.seconds)
+    stall6=$(echo "$out6" | value update.stall_max_ms); n6_conns=$(connections)
+    out1=$(program_pinned "$http" "$work/target" 1); n1=$(echo "$out1" | value update.seconds); connections >/dev/null
+    echo "$label: $files files, $size_mb MB, nginx on loopback"
+    echo "  curl -K sequential:               $seq s"
+    echo "  curl --parallel --parallel-max 6: $par s, $par_conns connections"
+    echo "  vireo-curlref, 2 threads, 6:      $ref s, $ref_conns connections"
+    echo "  program, 6 at once:               $n6 s  ($(ratio "$n6" "$par") x parallel curl, $(ratio "$n6" "$ref") x curlref; goal 0.9 x parallel curl), $n6_conns connections; stall max $stall6 ms"
+    echo "  program, 1 at once:               $n1 s  ($(ratio "$n1" "$seq") x sequential curl)"
+    curl_list "$work/collection" "$https" "$work/curl-out"
+    timed_curl tseq "${pin[@]}" curl -s -k -K "$work/collection/curl.K" --create-dirs
+    timed_curl tpar "${pin[@]}" curl -s -S -k --no-progress-meter --parallel --parallel-max 6 -K "$work/collection/curl.K" --create-dirs
+    rm -rf "$work/curl-out"; connections >/dev/null
+    local outtr tref tref_cpu tref_conns outt6 t6 t6_cpu t6_conns outt1 t1
+    outtr=$("${pin[@]}" "$curlref" --list "$work/collection/curl.K" --threads 2 --parallel 6 --cacert "$work/server.pem") ||
+        fail "vireo-curlref did not succeed"
+    tref=$(echo "$outtr" | value seconds); tref_cpu=$(echo "$outtr" | value cpu_seconds); tref_conns=$(connections)
+    outt6=$(program_pinned "$https" "$work/target" 6 "$work/server.pem"); t6=$(echo "$outt6" | value update.seconds)
+    t6_cpu=$(echo "$outt6" | value cpu); t6_conns=$(connections)
+    outt1=$(program_pinned "$https" "$work/target" 1 "$work/server.pem"); t1=$(echo "$outt1" | value update.seconds)
+    connections >/dev/null
+    echo "  https:"
+    echo "  curl -K sequential:               $tseq s"
+    echo "  curl --parallel --parallel-max 6: $tpar s, $tpar_conns connections"
+    echo "  vireo-curlref, 2 threads, 6:      $tref s, cpu $tref_cpu s, $tref_conns connections"
+    echo "  program, 6 at once:               $t6 s  ($(ratio "$t6" "$tref") x curlref, goal 1.05; $(ratio "$t6" "$tpar") x parallel curl), cpu $t6_cpu s ($(ratio "$t6_cpu" "$tref_cpu") x curlref, goal 1.3), $t6_conns connections"
+    echo "  program, 1 at once:               $t1 s  ($(ratio "$t1" "$tseq") x sequential curl, goal 1.15)"
+    rm -rf "$work/target" "$work/curl-out"
+}
+# The program under many_files' own pin (bash's scoping lets it see the caller's `pin`).
+program_pinned() { program_with "${pin[@]}" -- "$@"; }
+many_files "many files" "$base" "$tls_base"
+[[ $two_cores == yes ]] && many_files "two cores (taskset -c 0,1 for every client)" "$base" "$tls_base" taskset -c 0,1
+kill "$nginx_pid"; nginx_pid=""; access_log=""
 
 # 2. Small files behind a 40 ms delay.
 log "generating $latency_files small files"
-generate "$work/latency" "$latency_files" 0 small
+generate "$work/latency" "$latency_files"
 chmod -R o+rX "$work"
 port=$(free_port)
 python3 "$source_dir/bench/transfer/latencyserver.py" "$work/latency" "$port" 40 &
@@ -260,11 +298,13 @@ open(os.path.join(root, "package/vireo-indexes-for-delete.idx"), "w").close()
 PYTHON
 chmod -R o+rX "$work"
 start_nginx "$work/large"
-settle; start=$(seconds); curl -s -o "$work/large-curl.bin" "${base}Large/large.bin"; large_curl=$(elapsed "$start")
+# curl writing the file and md5sum hashing it as it arrives: the work the program does.
+settle; start=$(seconds)
+curl -s "${base}Large/large.bin" | tee "$work/large-curl.bin" | md5sum >/dev/null; large_curl=$(elapsed "$start")
 rm -f "$work/large-curl.bin"
 outg=$(program "$base" "$work/target" 6); large_prog=$(echo "$outg" | value update.seconds)
 large_rss=$(echo "$outg" | value update.peak_rss_kib)
 rm -rf "$work/target"
 echo "one file of $large_mb MB"
-echo "  curl:    $large_curl s"
-echo "  program: $large_prog s  ($(ratio "$large_prog" "$large_curl") x; goal 1.15), peak memory $((large_rss / 1024)) MB (goal 100, index run included)"
+echo "  curl | tee | md5sum: $large_curl s"
+echo "  program:             $large_prog s  ($(ratio "$large_prog" "$large_curl") x; goal 1.1), peak memory $((large_rss / 1024)) MB (goal 100, index run included)"

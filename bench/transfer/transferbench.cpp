@@ -1,8 +1,8 @@
 // vireo-transfer-bench SERVER TARGET DOWNLOADS [CAFILE]: indexes TARGET against SERVER through the real
 // main window (offscreen, a throw-away home), selects every package, updates it with DOWNLOADS
 // at once and prints key=value lines: the update's seconds, the longest event-loop stall during
-// it, the peak resident memory and whether it ended with the success line. CAFILE holds the
-// certificates of a benchmark's own HTTPS server, trusted in place of the system's.
+// it, the peak resident memory and whether it ended with the success line. With CAFILE the program
+// trusts the certificates of the benchmark's own HTTPS server, and only those.
 
 #include "mainwindow.h"
 #include "requestpolicy.h"
@@ -75,10 +75,10 @@ private:
 
 bool trustOnly(const QString &caFile)
 {
-    QFile certificates(caFile);
-    if (!certificates.open(QIODevice::ReadOnly))
+    QFile file(caFile);
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    RequestPolicy::setCaCertificates(certificates.readAll());
+    RequestPolicy::setCaCertificates(file.readAll());
     return true;
 }
 
