@@ -646,8 +646,22 @@ void TestPublish::checksumThreadsHaveEndedWhenPublishingReturns()
     for (int i = 0; i < 8; ++i)
         files << QStringLiteral("P/f%1").arg(i);
     makeTree(dir.path(), files);
+    // A joined thread can still be listed for a moment while the kernel finishes its exit; by
+    // then it has let go of the process's memory, which a thread still running has not.
     const auto threadCount = [] {
-        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+        int running = 0;
+        const QDir tasks(QStringLiteral("/proc/self/task"));
+        for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat(tasks.filePath(task) + QStringLiteral("/stat"));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = stat.readAll();
+            // After the name in parentheses: the state is the first field, the virtual size the 21st.
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (fields.value(20).toLongLong() > 0)
+                ++running;
+        }
+        return running;
     };
     const int before = threadCount();
 
