@@ -4,6 +4,7 @@
 // resumes; proxies and their credentials; TLS verdicts. Handlers that abort, delete and start
 // replies from inside the signals must find the transport in order.
 
+#include "downloadretry.h"
 #include "httptestserver.h"
 #include "netreply.h"
 #include "nettransport.h"
@@ -13,6 +14,7 @@
 #include "testprofile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
@@ -21,10 +23,15 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QUdpSocket>
 #include <QtTest>
 
 #include <curl/curl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +40,7 @@ using Response = HttpTestServer::Response;
 using Error = NetReply::Error;
 
 Q_DECLARE_METATYPE(NetReply::Error)
+Q_DECLARE_METATYPE(DownloadRetry::Kind)
 Q_DECLARE_METATYPE(TestCertificates::Kind)
 Q_DECLARE_METATYPE(NginxServer::Redirect)
 Q_DECLARE_METATYPE(QList<std::optional<RequestPolicy::ProxyLogin>>)
@@ -240,6 +248,25 @@ QByteArray headerOf(const QByteArray &head, const QByteArray &name)
     } while (false)
 
 namespace {
+
+// The name lookups of this process go to a name server on 127.0.0.1, which a test may play: a
+// private /etc/resolv.conf in a mount namespace of the process's own, made before main while
+// the process has one thread, as the namespace needs (and root). Where nothing plays it, names
+// outside /etc/hosts fail at once, as they do without it.
+const QString resolverProblem = [] {
+    char path[] = "/tmp/vireo-resolv-XXXXXX";
+    const int descriptor = ::mkstemp(path);
+    if (descriptor < 0)
+        return QStringLiteral("cannot write a private /etc/resolv.conf");
+    const QByteArray content = "nameserver 127.0.0.1\noptions timeout:5 attempts:1\n";
+    const bool written = ::write(descriptor, content.constData(), size_t(content.size())) == content.size();
+    ::close(descriptor);
+    const bool mounted = written && ::unshare(CLONE_NEWNS) == 0
+        && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+        && ::mount(path, "/etc/resolv.conf", nullptr, MS_BIND, nullptr) == 0;
+    ::unlink(path);
+    return mounted ? QString() : QStringLiteral("needs a private /etc/resolv.conf (run as root)");
+}();
 
 const QByteArray ProxyVariables[] = {"http_proxy", "https_proxy", "no_proxy", "NO_PROXY"};
 
@@ -501,10 +528,19 @@ private slots:
         delete reply;
     }
 
-    // A reader that takes its bytes slowly gets every one of them, and the transport holds no
-    // more than the reader's buffer and the one piece libcurl hands over at a time.
+    // A reader gets every byte, whether it takes them slowly or as they come, and the
+    // transport holds no more than the reader's buffer and the one piece libcurl hands over at
+    // a time.
+    void readBufferBoundsWhatIsHeld_data()
+    {
+        QTest::addColumn<bool>("onReadyRead");
+        QTest::newRow("slow reader") << false;
+        QTest::newRow("reader taking all on readyRead") << true;
+    }
+
     void readBufferBoundsWhatIsHeld()
     {
+        QFETCH(bool, onReadyRead);
         QByteArray content(8 * 1024 * 1024, Qt::Uninitialized);
         for (int i = 0; i < content.size(); ++i)
             content[i] = char(i * 7 % 251);
@@ -516,12 +552,19 @@ private slots:
         NetReply *reply = transport.get(request);
         QByteArray body;
         qint64 mostHeld = 0;
-        QTimer reader;
-        connect(&reader, &QTimer::timeout, [&] {
-            mostHeld = qMax(mostHeld, reply->bytesAvailable());
-            body += reply->read(100 * 1024);
-        });
-        reader.start(2);
+        QTimer slowReader;
+        if (onReadyRead) {
+            connect(reply, &NetReply::readyRead, [&] {
+                mostHeld = qMax(mostHeld, reply->bytesAvailable());
+                body += reply->readAll();
+            });
+        } else {
+            connect(&slowReader, &QTimer::timeout, [&] {
+                mostHeld = qMax(mostHeld, reply->bytesAvailable());
+                body += reply->read(100 * 1024);
+            });
+            slowReader.start(2);
+        }
         QVERIFY(QTest::qWaitFor([&] { return reply->isFinished() && reply->bytesAvailable() == 0; }, 30000));
         QVERIFY2(reply->error() == Error::None, qPrintable(reply->errorString()));
         QCOMPARE(body.size(), content.size());
@@ -556,47 +599,79 @@ private slots:
         QCOMPARE(qint64(result.body.size()), result.received);
     }
 
-    // abort() ends the reply before it returns, with nothing after; so does deleting it.
+    // abort() ends the reply before it returns, with nothing after, also when a handler of the
+    // reply's own signals calls it.
     void abortEndsTheReplyAtOnce_data()
     {
-        QTest::addColumn<bool>("duringTheBody");
-        QTest::newRow("before the answer") << false;
-        QTest::newRow("during the body") << true;
+        QTest::addColumn<QString>("path");
+        // The signal whose handler aborts; none: the test does, once the reply got that far.
+        QTest::addColumn<QString>("handler");
+        QTest::newRow("before the answer") << "stalled" << QString();
+        QTest::newRow("during the body") << "big" << QString();
+        QTest::newRow("on the head") << "big" << "metaDataChanged";
+        QTest::newRow("on the first bytes") << "big" << "readyRead";
+        QTest::newRow("on progress") << "big" << "downloadProgress";
     }
 
     void abortEndsTheReplyAtOnce()
     {
-        QFETCH(bool, duringTheBody);
+        QFETCH(QString, path);
+        QFETCH(QString, handler);
         server->setResponse("/stalled", Response::stall());
         server->setResponse("/big", Response::body(QByteArray(8 * 1024 * 1024, 'a')));
         NetTransport transport;
         NetRequest request;
-        request.url = fileUrl(duringTheBody ? "big" : "stalled");
+        request.url = fileUrl(path);
         request.readBufferSize = 64 * 1024;
         NetReply *reply = transport.get(request);
-        QStringList signalsSeen;
-        connect(reply, &NetReply::readyRead, [&] { signalsSeen << "readyRead"; });
-        connect(reply, &NetReply::downloadProgress, [&] { signalsSeen << "downloadProgress"; });
-        connect(reply, &NetReply::metaDataChanged, [&] { signalsSeen << "metaDataChanged"; });
-        connect(reply, &NetReply::finished, [&] { signalsSeen << "finished"; });
-        if (duringTheBody)
-            QVERIFY(QTest::qWaitFor([&] { return reply->bytesAvailable() > 0; }, 5000));
-        else
+        QStringList afterAbort;
+        bool aborted = false;
+        const auto abortHere = [&] {
+            aborted = true;
+            reply->abort();
+            QCOMPARE(afterAbort, QStringList{"finished"});
+        };
+        const auto on = [&](const QString &name) {
+            if (aborted)
+                afterAbort << name;
+            else if (name == handler)
+                abortHere();
+        };
+        connect(reply, &NetReply::metaDataChanged, [&] { on("metaDataChanged"); });
+        connect(reply, &NetReply::readyRead, [&] { on("readyRead"); });
+        connect(reply, &NetReply::downloadProgress, [&] { on("downloadProgress"); });
+        connect(reply, &NetReply::finished, [&] { on("finished"); });
+        if (handler.isEmpty()) {
             QVERIFY(QTest::qWaitFor([&] { return !server->requests().isEmpty(); }, 5000));
-        signalsSeen.clear();
-        reply->abort();
-        QCOMPARE(signalsSeen, QStringList{"finished"});
+            if (path == "big")
+                QVERIFY(QTest::qWaitFor([&] { return reply->bytesAvailable() > 0; }, 5000));
+            abortHere();
+        }
+        QVERIFY(QTest::qWaitFor([&] { return aborted; }, 5000));
         QVERIFY(reply->isFinished());
         QCOMPARE(reply->error(), Error::Cancelled);
         QVERIFY(RequestPolicy::wasCancelled(reply));
         QCOMPARE(reply->bytesAvailable(), qint64(0));
         reply->abort();
         QTest::qWait(100);
-        QCOMPARE(signalsSeen, QStringList{"finished"});
+        QCOMPARE(afterAbort, QStringList{"finished"});
         delete reply;
         // The transport goes on with other requests.
         server->setResponse("/small", Response::body("small"));
         QCOMPARE(fetch(transport, fileUrl("small")).body, QByteArray("small"));
+    }
+
+    // The thread that owns a transport may end it from a handler of one of its replies.
+    void transportDeletedByAHandler()
+    {
+        server->setResponse("/small", Response::body("small"));
+        server->setResponse("/big", Response::body(QByteArray(8 * 1024 * 1024, 't')));
+        auto *transport = new NetTransport;
+        QPointer<NetReply> reading = transport->get(NetRequest{fileUrl("big")});
+        NetReply *small = transport->get(NetRequest{fileUrl("small")});
+        connect(small, &NetReply::readyRead, [small] { small->readAll(); });
+        connect(small, &NetReply::finished, [&] { delete transport; });
+        QVERIFY(QTest::qWaitFor([&] { return reading.isNull(); }, 5000));
     }
 
     void deletingARunningReplyIsQuiet_data()
@@ -624,6 +699,28 @@ private slots:
         QTest::qWait(50);
         server->setResponse("/small", Response::body("small"));
         QCOMPARE(fetch(transport, fileUrl("small")).body, QByteArray("small"));
+    }
+
+    // A name lookup that hangs runs on libcurl's resolver thread: abort() does not wait for it.
+    void abortDoesNotWaitForANameLookup()
+    {
+        if (!resolverProblem.isEmpty())
+            QSKIP(qPrintable(resolverProblem));
+        QUdpSocket silentNameServer;
+        if (!silentNameServer.bind(QHostAddress::LocalHost, 53))
+            QSKIP("needs 127.0.0.1:53 for a name server that never answers");
+        NetTransport transport;
+        NetReply *reply = transport.get(NetRequest{QUrl("http://slow.vireo.test/f")});
+        QSignalSpy finished(reply, &NetReply::finished);
+        QVERIFY(QTest::qWaitFor([&] { return silentNameServer.hasPendingDatagrams(); }, 5000));
+        QElapsedTimer clock;
+        clock.start();
+        reply->abort();
+        // Far less than the resolver's own five seconds.
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(reply->error(), Error::Cancelled);
+        delete reply;
     }
 
     // Handlers may delete their reply, start the next request and abort others while the
@@ -1037,6 +1134,130 @@ private slots:
             QCOMPARE(result.status, 301);
             QVERIFY(result.body.isEmpty());
         }
+    }
+
+    // A reader that takes nothing until the end finds the body whole, however the server ended
+    // the connection in the meantime.
+    void bodyReadOnlyAtTheEnd()
+    {
+        RawServer raw({{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n", true}});
+        NetTransport transport;
+        NetReply *reply = transport.get(NetRequest{raw.url()});
+        QSignalSpy finished(reply, &NetReply::finished);
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(reply->error(), Error::None);
+        QCOMPARE(reply->readAll(), QByteArray("hello world"));
+        delete reply;
+    }
+
+    // A transport on a worker thread has the provider asked on the application's thread, which
+    // may show a dialog there, while the worker waits.
+    void workerTransportAsksOnTheApplicationThread()
+    {
+        RawServer proxy([](const QByteArray &head, int) {
+            if (!headerOf(head, "Proxy-Authorization").isEmpty())
+                return RawServer::Answer{okAnswer("through")};
+            return RawServer::Answer{"HTTP/1.1 407 Proxy Authentication Required\r\n"
+                                     "Proxy-Authenticate: Basic realm=\"vireo\"\r\nContent-Length: 0\r\n\r\n"};
+        });
+        qputenv("http_proxy", QStringLiteral("http://127.0.0.1:%1").arg(proxy.port()).toUtf8());
+        QThread *askedOn = nullptr;
+        RequestPolicy::setProxyCredentialsProvider([&](const QString &) {
+            askedOn = QThread::currentThread();
+            return std::optional<RequestPolicy::ProxyLogin>(RequestPolicy::ProxyLogin{"pilot", "word"});
+        });
+        QThread worker;
+        worker.start();
+        auto *context = new QObject;
+        context->moveToThread(&worker);
+        std::atomic<int> status{-1};
+        QMetaObject::invokeMethod(context, [context, &status] {
+            auto *transport = new NetTransport(6, context);
+            NetReply *reply = transport->get(NetRequest{QUrl("http://files.vireo.test/f")});
+            QObject::connect(reply, &NetReply::finished, context, [reply, &status] {
+                status = RequestPolicy::succeeded(reply) ? reply->status() : 0;
+                reply->deleteLater();
+            });
+        });
+        const bool ended = QTest::qWaitFor([&] { return status != -1; }, 10000);
+        QMetaObject::invokeMethod(context, [context] { delete context; }, Qt::BlockingQueuedConnection);
+        worker.quit();
+        worker.wait();
+        QVERIFY(ended);
+        QCOMPARE(status.load(), 200);
+        QCOMPARE(askedOn, QCoreApplication::instance()->thread());
+    }
+
+    // Requests over TLS wait for the first connection only until it tells whether it
+    // multiplexes; an HTTP/1.1 server gets connections of their own for the others.
+    void parallelRequestsOverTls()
+    {
+        std::unique_ptr<NginxServer> nginx;
+        CHECKED(startTlsServer(TestCertificates::Kind::Trusted, NginxServer::Redirect::None, nginx));
+        RequestPolicy::setCaCertificates(certificates.authority().toPem());
+        const int perServer = 3;
+        NetTransport transport(perServer);
+        QList<NetReply *> replies;
+        for (int i = 0; i < 3 * perServer; ++i)
+            replies << transport.get(NetRequest{QUrl(nginx->tlsBaseUrl() + "file.txt")});
+        QVERIFY(QTest::qWaitFor([&] {
+            return std::all_of(replies.cbegin(), replies.cend(), [](const NetReply *reply) { return reply->isFinished(); });
+        }, 10000));
+        for (NetReply *reply : std::as_const(replies)) {
+            QVERIFY2(RequestPolicy::succeeded(reply), qPrintable(reply->errorString()));
+            QCOMPARE(reply->readAll(), QByteArray("served over TLS"));
+        }
+        qDeleteAll(replies);
+        QVERIFY(transport.connectionsOpened() >= 1 && transport.connectionsOpened() <= perServer);
+    }
+
+
+    // Which failed downloads are tried again, and after how long.
+    void retryKinds_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<qint64>("bodyLimit");
+        QTest::addColumn<DownloadRetry::Kind>("kind");
+        QTest::addColumn<int>("delayUnits");
+        const auto status = [](const QByteArray &line, const QByteArray &headers = {}) {
+            return "HTTP/1.1 " + line + "\r\nContent-Length: 0\r\n" + headers + "\r\n";
+        };
+        QTest::newRow("not found") << status("404 Not Found") << qint64(-1) << DownloadRetry::Kind::Final << 1;
+        QTest::newRow("unavailable") << status("503 Service Unavailable") << qint64(-1)
+                                     << DownloadRetry::Kind::Transient << 1;
+        QTest::newRow("unavailable, retry later")
+            << status("503 Service Unavailable", "Retry-After: 7\r\n") << qint64(-1) << DownloadRetry::Kind::Transient << 7;
+        QTest::newRow("too many requests") << status("429 Too Many Requests") << qint64(-1)
+                                           << DownloadRetry::Kind::Transient << 1;
+        QTest::newRow("cut short") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhalf") << qint64(-1)
+                                   << DownloadRetry::Kind::Transient << 1;
+        QTest::newRow("garbled") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5, 7\r\n\r\nhello") << qint64(-1)
+                                 << DownloadRetry::Kind::Transient << 1;
+        QTest::newRow("too large") << okAnswer("far too long") << qint64(3) << DownloadRetry::Kind::Final << 1;
+        QTest::newRow("refused redirect") << status("301 Moved Permanently", "Location: ftp://127.0.0.1/f\r\n")
+                                          << qint64(-1) << DownloadRetry::Kind::Final << 1;
+    }
+
+    void retryKinds()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(qint64, bodyLimit);
+        QFETCH(DownloadRetry::Kind, kind);
+        QFETCH(int, delayUnits);
+        DownloadRetry::setBackoffUnit(std::chrono::milliseconds(10));
+        const auto restore = qScopeGuard([] { DownloadRetry::setBackoffUnit(std::chrono::milliseconds(1000)); });
+        RawServer raw({{answer, true}});
+        NetTransport transport;
+        NetRequest request;
+        request.url = raw.url();
+        request.bodyLimit = bodyLimit;
+        NetReply *reply = transport.get(request);
+        QSignalSpy finished(reply, &NetReply::finished);
+        QVERIFY(finished.wait(5000));
+        QVERIFY(!RequestPolicy::succeeded(reply));
+        QCOMPARE(DownloadRetry::classify(reply), kind);
+        QCOMPARE(DownloadRetry::delayBefore(1, reply), std::chrono::milliseconds(10 * delayUnits));
+        delete reply;
     }
 };
 

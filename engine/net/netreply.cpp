@@ -1,8 +1,10 @@
 #include "netreply.h"
 
+#include "netreplytransfer.h"
 #include "nettransportmulti.h"
 #include "requestpolicy.h"
 
+#include <algorithm>
 #include <utility>
 
 NetReply::NetReply(const NetRequest &request, NetTransport &transport)
@@ -25,16 +27,7 @@ bool NetReply::hasRawHeader(const QByteArray &name) const
 
 QByteArray NetReply::rawHeader(const QByteArray &name) const
 {
-    QByteArray value;
-    bool first = true;
-    for (const auto &field : headers) {
-        if (field.first.compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        if (!std::exchange(first, false))
-            value += ", ";
-        value += field.second;
-    }
-    return value;
+    return Transfer::joined(headers, name);
 }
 
 qint64 NetReply::contentLength() const

@@ -4,6 +4,8 @@
 #include "proxyauthenticator.h"
 #include "systemauthorities.h"
 
+#include <utility>
+
 namespace {
 
 // More than any real server sends in a head or a trailer; past it the answer is garbage that
@@ -92,9 +94,10 @@ void NetReply::Transfer::setFixedOptions()
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     }
     if (request.rangeFrom > 0) {
-        requestHeaders = curl_slist_append(requestHeaders, "Range: bytes=" + QByteArray::number(request.rangeFrom) + '-');
+        const QByteArray range = "Range: bytes=" + QByteArray::number(request.rangeFrom) + '-';
+        requestHeaders = curl_slist_append(requestHeaders, range.constData());
         if (!request.ifRange.isEmpty())
-            requestHeaders = curl_slist_append(requestHeaders, "If-Range: " + request.ifRange);
+            requestHeaders = curl_slist_append(requestHeaders, ("If-Range: " + request.ifRange).constData());
     }
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, requestHeaders);
 
@@ -129,11 +132,7 @@ void NetReply::Transfer::aim()
 
     status = 0;
     reason.clear();
-    headers.clear();
-    headBytes = 0;
-    headDone = false;
-    redirecting = false;
-    discardBody = false;
+    forgetAnswer();
     stop = Stop::None;
     started = false;
     lastActivity = Clock::now();
@@ -160,13 +159,14 @@ bool NetReply::Transfer::isTls() const
     return reply.currentUrl.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
 }
 
-QByteArray NetReply::Transfer::header(const QByteArray &name) const
+QByteArray NetReply::Transfer::joined(const HeaderList &headers, const QByteArray &name)
 {
     QByteArray value;
+    bool first = true;
     for (const auto &field : headers) {
         if (field.first.compare(name, Qt::CaseInsensitive) != 0)
             continue;
-        if (!value.isEmpty())
+        if (!std::exchange(first, false))
             value += ", ";
         value += field.second;
     }
@@ -201,6 +201,11 @@ void NetReply::Transfer::beginAnswer(const QByteArray &statusLine)
     const int codeEnd = line.indexOf(' ', codeStart);
     status = line.mid(codeStart, codeEnd < 0 ? -1 : codeEnd - codeStart).toInt();
     reason = codeEnd < 0 ? QByteArray() : line.mid(codeEnd + 1).trimmed();
+    forgetAnswer();
+}
+
+void NetReply::Transfer::forgetAnswer()
+{
     headers.clear();
     headBytes = 0;
     headDone = false;

@@ -20,8 +20,12 @@ struct NetReply::Transfer
     using Clock = std::chrono::steady_clock;
     using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 
-    // Why a callback stopped the transfer (libcurl then reports a write error).
+    // Why a callback stopped the transfer, which libcurl reports as a failed write (or, for a
+    // stale connection, as aborted).
     enum class Stop { None, TooLarge, UnclearLength, HeadTooLong, StaleConnection };
+
+    // The value of a header as NetReply::rawHeader() gives it: repeated ones joined by ", ".
+    static QByteArray joined(const HeaderList &headers, const QByteArray &name);
 
     Transfer(NetReply &reply, NetTransport::Multi &multi);
     ~Transfer();
@@ -35,7 +39,7 @@ struct NetReply::Transfer
 
     bool viaProxy() const { return proxy.type() != QNetworkProxy::NoProxy; }
     bool isTls() const;
-    QByteArray header(const QByteArray &name) const;
+    QByteArray header(const QByteArray &name) const { return joined(headers, name); }
     long info(CURLINFO what) const;
     qint64 wireBytes() const;
 
@@ -79,6 +83,7 @@ struct NetReply::Transfer
 private:
     void setFixedOptions();
     void beginAnswer(const QByteArray &statusLine);
+    void forgetAnswer();
     void addHeaderLine(const QByteArray &line);
     bool endHead();
     void noteActivity();
