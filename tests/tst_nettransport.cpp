@@ -13,7 +13,6 @@
 #include "testcertificates.h"
 #include "testprofile.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
@@ -52,7 +51,6 @@ struct Fetched
     QByteArray body;
     Error error = Error::None;
     int status = 0;
-    QByteArray reason;
     QString errorString;
     QStringList lines;
     QUrl url;
@@ -81,7 +79,6 @@ Fetched fetch(NetTransport &transport, const NetRequest &request)
     result.finished = QTest::qWaitFor([&] { return reply->isFinished(); }, 10000);
     result.error = reply->error();
     result.status = reply->status();
-    result.reason = reply->reasonPhrase();
     result.errorString = reply->errorString();
     result.lines = RequestPolicy::failureLines(reply);
     result.url = reply->url();
@@ -482,21 +479,27 @@ private slots:
     {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("lastLine");
-        QTest::newRow("before the answer") << QByteArray() << "Error : 0 - .";
+        QTest::addColumn<QString>("path");
+        QTest::newRow("before the answer") << QByteArray() << "Error : 0 - ." << "stalled";
         QTest::newRow("inside the body") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhalf")
-                                         << "Error : 200 - OK: No data arrived for 0.3 seconds.";
+                                         << "Error : 200 - OK: No data arrived for 0.3 seconds." << QString();
+        // The redirect is the last answer there was.
+        QTest::newRow("after a redirect") << QByteArray() << "Error : 302 - Found: No data arrived for 0.3 seconds."
+                                          << "redirected";
     }
 
     void silenceTimesOut()
     {
         QFETCH(QByteArray, answer);
         QFETCH(QString, lastLine);
+        QFETCH(QString, path);
         RequestPolicy::setTransferTimeout(std::chrono::milliseconds(300));
         server->setResponse("/stalled", Response::stall());
+        server->setResponse("/redirected", Response::redirect("/stalled", 302));
         RawServer raw({{answer}});
-        const QUrl url = answer.isEmpty() ? fileUrl("stalled") : raw.url();
         NetTransport transport;
-        const Fetched result = fetch(transport, url);
+        const Fetched result = fetch(transport, path.isEmpty() ? raw.url() : fileUrl(path));
+        const QUrl url = path.isEmpty() ? raw.url() : fileUrl("stalled");
         QVERIFY(result.finished);
         QVERIFY2(result.error == Error::TimedOut, qPrintable(result.errorString));
         QCOMPARE(result.errorString, QStringLiteral("Operation timed out"));

@@ -50,6 +50,16 @@ struct NetReply::Transfer
     char errorBuffer[CURL_ERROR_SIZE] = {};
     const std::chrono::milliseconds timeout;
 
+    // The head of the last redirect followed: the reply's answer should the next hop end
+    // before it brings one of its own.
+    struct Head
+    {
+        int status = 0;
+        QByteArray reason;
+        HeaderList headers;
+    };
+    std::optional<Head> lastRedirect;
+
     QNetworkProxy proxy;
     std::optional<RequestPolicy::ProxyLogin> proxyLogin;
     int proxyLoginsTried = 0;

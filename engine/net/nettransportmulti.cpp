@@ -274,6 +274,7 @@ bool NetTransport::Multi::followRedirect(NetReply &reply, CURLcode result)
             finish(reply, Error::TooManyRedirects, translated("Too many redirects"));
     } else {
         ++transfer.redirects;
+        transfer.lastRedirect = Transfer::Head{transfer.status, transfer.reason, transfer.headers};
         reply.currentUrl = target;
         start(reply);
     }
@@ -362,6 +363,18 @@ bool NetTransport::Multi::publishHead(NetReply &reply)
 void NetTransport::Multi::finish(NetReply &reply, NetReply::Error error, const QString &text,
                                  const QStringList &tlsErrors)
 {
+    // As Qt's replies did: the redirect is the answer there is, and its status tells the
+    // failure lines where the reply got to.
+    if (error != Error::Cancelled && reply.statusCode == 0 && reply.transfer->lastRedirect) {
+        const Transfer::Head &head = *reply.transfer->lastRedirect;
+        reply.statusCode = head.status;
+        reply.reason = head.reason;
+        reply.headers = head.headers;
+        const QPointer<NetReply> guard(&reply);
+        emit reply.metaDataChanged();
+        if (!guard || !reply.transfer)
+            return;
+    }
     forget(reply);
     reply.failure = error;
     reply.failureText = text;
