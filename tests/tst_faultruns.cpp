@@ -389,8 +389,6 @@ struct Totals
     int cleanupMismatches = 0;
     int statusMismatches = 0;
     int toolkitWarnings = 0;
-    int abortNotices = 0;
-    int lateAnswerNotices = 0;
     int successSummaries = 0;
     int warningSummaries = 0;
     qint64 milliseconds = 0;
@@ -1202,26 +1200,6 @@ private:
         checkRun(run, needs, before, outsideBefore, messages, afterIndexFailed);
         if (app.button("CancelButton")->isEnabled())
             problem("buttons", "\"Cancel\" is still enabled after the run");
-        // The network layer notes a second error when a download is aborted while its own error is
-        // on the way; that happens with every well-timed "Cancel" and says nothing about the program.
-        static const QString doubleError =
-            QStringLiteral("QNetworkReplyImplPrivate::error: Internal problem, this method must only be called once.");
-        if (run.cancelPressed)
-            for (int i = warnings.size() - 1; i >= 0; --i)
-                if (warnings.at(i).startsWith(doubleError)) {
-                    warnings.removeAt(i);
-                    ++totals.abortNotices;
-                }
-        // After a redirect the network layer now and then sends the original request once more,
-        // and when that second answer reaches the same download it notes that it came late.
-        static const QString lateAnswer =
-            QStringLiteral("QNetworkReplyImpl: backend error: caching was enabled after some bytes had been written");
-        if (redirectedFileRequestedAgain(run))
-            for (int i = warnings.size() - 1; i >= 0; --i)
-                if (warnings.at(i).startsWith(lateAnswer)) {
-                    warnings.removeAt(i);
-                    ++totals.lateAnswerNotices;
-                }
         if (!warnings.isEmpty()) {
             totals.toolkitWarnings += warnings.size();
             problem("warning", "the toolkit warned during the run: " + warnings.join(" | "));
@@ -1564,22 +1542,6 @@ private:
             ++failedAfter;
     }
 
-    static bool redirectedFileRequestedAgain(const RunState &run)
-    {
-        QMap<QString, int> requests;
-        QSet<QString> redirected;
-        for (const RequestRecord &record : run.log) {
-            ++requests[record.key];
-            if (record.fault == RedirectToFile || record.fault == RedirectToMissing || record.fault == RedirectToError
-                || record.fault == RedirectLoop)
-                redirected.insert(record.key);
-        }
-        for (const QString &key : redirected)
-            if (requests.value(key) > 1)
-                return true;
-        return false;
-    }
-
     static QString faultNameOf(const RunState &run, const QString &key)
     {
         QStringList faults;
@@ -1692,11 +1654,8 @@ private:
         qInfo("  files checked: %d; files lost or corrupted: %d; wrong outcomes: %d; stray entries: %d; "
               "changes outside: %d",
               totals.filesChecked, totals.filesLost, totals.outcomeMismatches, totals.strayEntries, totals.outsideChanges);
-        qInfo("  summary mismatches: %d; clean-up mismatches: %d; status mismatches: %d; toolkit warnings: %d "
-              "(besides %d notices of an abort meeting an error on its way, %d of a late second answer "
-              "after a redirect)",
-              totals.summaryMismatches, totals.cleanupMismatches, totals.statusMismatches, totals.toolkitWarnings,
-              totals.abortNotices, totals.lateAnswerNotices);
+        qInfo("  summary mismatches: %d; clean-up mismatches: %d; status mismatches: %d; toolkit warnings: %d",
+              totals.summaryMismatches, totals.cleanupMismatches, totals.statusMismatches, totals.toolkitWarnings);
     }
 };
 
