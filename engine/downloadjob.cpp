@@ -193,6 +193,8 @@ void DownloadJob::takeAnswerHead()
 {
     if (!reply || !answerIsBody())
         return;
+    if (reply->isMultiplexed())
+        emit connectionMultiplexed();
     const int status = reply->status();
     if (requestOffset > 0) {
         if (status == 206 && rangeStart(reply->rawHeader("Content-Range")) != requestOffset) {

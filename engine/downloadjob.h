@@ -49,6 +49,8 @@ signals:
     void bodyReceived();
     // Checking found the body wrong: it is fetched once more.
     void downloadingAgain();
+    // The server answered over a connection that carries many requests at once.
+    void connectionMultiplexed();
     void finished(const TransferOutcome &outcome);
 
 private:

@@ -51,6 +51,12 @@ void TransferLane::run(int index, const TransferItem &item, const QString &stem)
         downloading.insert(job);
         worker.downloadResumed(this);
     });
+    connect(job, &DownloadJob::connectionMultiplexed, this, [this] {
+        if (!multiplexed) {
+            multiplexed = true;
+            worker.laneMultiplexes(this);
+        }
+    });
     if (!rateTimer->isActive())
         rateTimer->start();
     job->start();

@@ -41,4 +41,6 @@ private:
     // Those of them whose body is still on its way.
     QSet<DownloadJob *> downloading;
     QTimer *rateTimer;
+    // Whether the server has answered this lane over a connection that carries many requests.
+    bool multiplexed = false;
 };

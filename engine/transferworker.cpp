@@ -16,6 +16,9 @@ constexpr int DownloadsPerLane = 2;
 // enough that a large file's last hashing does not hold up the small ones behind it, few enough
 // that the bodies kept in memory stay small.
 constexpr int PlacingBacklog = 8;
+// Downloads in flight on one multiplexed connection: enough that small files behind a long round
+// trip keep the link full, few enough that their bodies held in memory stay small.
+constexpr int StreamsPerConnection = 32;
 } // namespace
 
 TransferWorker::TransferWorker(TransferCounters &counters, QObject *parent)
@@ -70,7 +73,9 @@ void TransferWorker::makeLanes()
         lane->moveToThread(thread.get());
         thread->start();
         lanes.append(lane);
-        loads.insert(lane, LaneLoad{connections, 0});
+        LaneLoad load;
+        load.connections = connections;
+        loads.insert(lane, load);
         threads.push_back(std::move(thread));
     }
 }
@@ -125,20 +130,28 @@ bool TransferWorker::refuseBeforeStart(int index, const TransferItem &item)
     return true;
 }
 
-// The lane with the most connections to spare. There is always one while fewer than `parallel`
-// download, as the shares add up to `parallel`; a lane whose checked body is fetched again may
-// go over its share for a while, and then its transport has that request wait for a connection.
+// The lane with the most room to spare. There is always one while fewer download than the lanes
+// have room for; a lane whose checked body is fetched again may go over its share for a while, and
+// then its transport has that request wait for a connection.
 TransferLane *TransferWorker::laneWithConnectionToSpare() const
 {
     const auto spare = [this](TransferLane *lane) {
         const LaneLoad load = loads.value(lane);
-        return load.connections - load.downloading;
+        return load.capacity() - load.downloading;
     };
     TransferLane *best = lanes.constFirst();
     for (TransferLane *lane : lanes)
         if (spare(lane) > spare(best))
             best = lane;
     return best;
+}
+
+int TransferWorker::downloadCapacity() const
+{
+    int capacity = 0;
+    for (const LaneLoad &load : loads)
+        capacity += load.capacity();
+    return capacity;
 }
 
 QString TransferWorker::stemFor(const TransferItem &item)
@@ -154,8 +167,9 @@ QString TransferWorker::stemFor(const TransferItem &item)
 QVector<TransferWorker::Start> TransferWorker::fillSlots()
 {
     QVector<Start> starts;
-    while (!counters.cancelled && !closing && downloading < parallel
-           && active < parallel + PlacingBacklog && next < items.size()) {
+    const int capacity = downloadCapacity();
+    while (!counters.cancelled && !closing && downloading < capacity
+           && active < capacity + PlacingBacklog && next < items.size()) {
         const int index = next++;
         const TransferItem &item = items.at(index);
         if (refuseBeforeStart(index, item))
@@ -226,6 +240,18 @@ void TransferWorker::downloadResumed(TransferLane *lane)
     const std::lock_guard<std::mutex> lock(mutex);
     ++downloading;
     ++loads[lane].downloading;
+}
+
+void TransferWorker::laneMultiplexes(TransferLane *lane)
+{
+    QVector<Start> starts;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        loads[lane].perConnection = StreamsPerConnection;
+        if (!closing)
+            starts = fillSlots();
+    }
+    dispatch(starts);
 }
 
 void TransferWorker::endIfDone()

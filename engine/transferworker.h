@@ -22,7 +22,8 @@ struct TransferCounters;
 // What hands the files of a run to its lanes: it starts them in list order with up to `parallel`
 // downloading, each on a lane with a connection to spare, and reports each start and each end.
 // The lanes' shares of connections add up to `parallel`, so that many downloads at once also
-// means that many connections to the server at most. Its methods may be called from any thread;
+// means that many connections to the server at most. Over HTTP/2 a connection carries many
+// downloads at once, and a lane whose server answers that way gets that many more. Its methods may be called from any thread;
 // one lock keeps the order of starts and the counts, and the signals are emitted under it, so a
 // receiver on another thread hears them in the order they happened.
 class TransferWorker : public QObject
@@ -46,6 +47,9 @@ public:
     // its connection) for the next file; or a checked one is fetched again.
     void downloadEnded(TransferLane *lane);
     void downloadResumed(TransferLane *lane);
+    // From a lane: its connections carry many requests at once (HTTP/2), so it is given that
+    // many more downloads, over no more connections.
+    void laneMultiplexes(TransferLane *lane);
 
 signals:
     void fileStarted(int index);
@@ -67,6 +71,7 @@ private:
     void dispatch(const QVector<Start> &starts);
     bool refuseBeforeStart(int index, const TransferItem &item);
     TransferLane *laneWithConnectionToSpare() const;
+    int downloadCapacity() const;
     QString stemFor(const TransferItem &item);
     void endIfDone();
 
@@ -85,12 +90,14 @@ private:
     int downloading = 0;
     std::vector<std::unique_ptr<QThread>> threads;
     QVector<TransferLane *> lanes;
-    // A lane's share of the connections, and its files whose bodies are still on their way: only
-    // those hold a connection.
+    // A lane's share of the connections, how many downloads each of them carries at once, and its
+    // files whose bodies are still on their way: only those hold a connection.
     struct LaneLoad
     {
         int connections = 0;
+        int perConnection = 1;
         int downloading = 0;
+        int capacity() const { return connections * perConnection; }
     };
     QHash<TransferLane *, LaneLoad> loads;
     QSet<QString> stemsInUse;

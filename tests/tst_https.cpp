@@ -5,12 +5,15 @@
 #include "collectionfixture.h"
 #include "nginxserver.h"
 #include "requestpolicy.h"
+#include "settingskeys.h"
 #include "testcertificates.h"
 #include "testprofile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QSet>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -172,6 +175,53 @@ private slots:
         QCOMPARE(snapshot(target()), (QMap<QString, QByteArray>()));
         // The handshake failed, so nginx never saw a request.
         QCOMPARE(statusesOf("GET"), QStringList());
+    }
+
+    // Over HTTP/2 a connection carries many downloads at once: with one download at once
+    // allowed, slowly sent files still travel side by side, over that one connection.
+    void http2CarriesManyDownloadsOverOneConnection()
+    {
+        const QString root = workspace.path() + "/served-h2";
+        Package slow{"Slow", {}};
+        for (int i = 0; i < 12; ++i)
+            slow.files << qMakePair(QStringLiteral("part%1.obj").arg(i), QByteArray(24 * 1024, char('a' + i)));
+        QVERIFY(writeFile(root + '/' + IndexName, CollectionFixture::publish(root, {slow})));
+        QVERIFY(writeFile(root + '/' + DeleteIndexName, QByteArray()));
+        QString certificate;
+        QString key;
+        QVERIFY2(certificates.server(TestCertificates::Kind::Trusted, &certificate, &key),
+                 qPrintable(certificates.errorString()));
+        nginx = std::make_unique<NginxServer>(root);
+        nginx->setTls(certificate, key);
+        nginx->setHttp2(true);
+        // Each file takes a second and a half to send: long enough that downloads one after
+        // another cannot look as if they overlapped.
+        nginx->setRateLimit("16k");
+        QVERIFY2(nginx->start(), qPrintable(nginx->errorString()));
+        QSettings(SettingsKeys::Organisation, SettingsKeys::Application).setValue(SettingsKeys::DownloadsAtOnce, 1);
+
+        app = std::make_unique<AppHarness>(nginx->tlsBaseUrl(), target());
+        QVERIFY2(app->index(), qPrintable(app->messages().join('\n')));
+        app->selectPackages();
+        QVERIFY2(app->update(), qPrintable(app->messages().join('\n')));
+        QVERIFY2(app->messages().contains(UpdateSuccess), qPrintable(app->messages().join('\n')));
+        QSettings(SettingsKeys::Organisation, SettingsKeys::Application).remove(SettingsKeys::DownloadsAtOnce);
+
+        QList<NginxServer::Request> downloads;
+        for (const NginxServer::Request &request : nginx->requests())
+            if (request.method == "GET" && request.path.startsWith("/package/Slow/part"))
+                downloads << request;
+        QCOMPARE(downloads.size(), slow.files.size());
+        QSet<qint64> connections;
+        int overlapping = 0;
+        for (const NginxServer::Request &request : downloads) {
+            connections.insert(request.connection);
+            for (const NginxServer::Request &other : downloads)
+                if (&other != &request && other.began < request.ended && request.began < other.ended)
+                    ++overlapping;
+        }
+        QCOMPARE(connections.size(), 1);
+        QVERIFY2(overlapping > 0, "the downloads went one after another");
     }
 
     void redirectFromHttpToHttpsIsFollowed()

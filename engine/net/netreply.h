@@ -80,6 +80,9 @@ public:
     qint64 bytesReceived() const { return received; }
     // Body bytes of the final answer as they crossed the wire (before decoding).
     qint64 wireBytes() const { return onWire; }
+    // True when the answer came over a connection that carries many requests at once (HTTP/2):
+    // more requests than connections may then be in flight without waiting for each other.
+    bool isMultiplexed() const { return multiplexed; }
 
     // Ends the reply at once with Error::Cancelled, unless it has already finished; finished()
     // is emitted before this returns. Nothing more is read from its connection.
@@ -110,6 +113,7 @@ private:
     QByteArray buffer;
     qint64 received = 0;
     qint64 onWire = 0;
+    bool multiplexed = false;
     // The transport's own state of this reply (the easy handle, redirects taken, pause, the time
     // of the last data).
     struct Transfer;

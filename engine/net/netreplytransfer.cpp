@@ -201,6 +201,7 @@ void NetReply::Transfer::beginAnswer(const QByteArray &statusLine)
     const int codeEnd = line.indexOf(' ', codeStart);
     status = line.mid(codeStart, codeEnd < 0 ? -1 : codeEnd - codeStart).toInt();
     reason = codeEnd < 0 ? QByteArray() : line.mid(codeEnd + 1).trimmed();
+    multiplexed = line.startsWith("HTTP/") && !line.startsWith("HTTP/1.") && !line.startsWith("HTTP/0.");
     forgetAnswer();
 }
 
@@ -249,6 +250,7 @@ bool NetReply::Transfer::endHead()
     }
     reply.statusCode = status;
     reply.reason = reason;
+    reply.multiplexed = multiplexed;
     reply.headers = headers;
     headPending = true;
     multi.enqueue(reply);

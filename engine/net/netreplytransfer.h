@@ -68,6 +68,7 @@ struct NetReply::Transfer
     // The answer being read; the reader's fields are set from it once it is the final one.
     int status = 0;
     QByteArray reason;
+    bool multiplexed = false;
     HeaderList headers;
     qint64 headBytes = 0; // the head's and the trailer's
     bool headDone = false;

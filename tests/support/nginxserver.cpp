@@ -174,8 +174,8 @@ bool NginxServer::writeConfig(QString *problem) const
               "error_log " + inPrefix("error.log") + " notice;\n"
               "events { worker_connections 64; }\n"
               "http {\n"
-              "    log_format vireo '$request_method $status $body_bytes_sent $sent_http_content_encoding "
-              "$request_uri';\n"
+              "    log_format vireo '$connection $msec $request_time $request_method $status $body_bytes_sent "
+              "$sent_http_content_encoding $request_uri';\n"
               "    access_log " + inPrefix("access.log") + " vireo;\n"
               "    client_body_temp_path " + inPrefix("temp/body") + ";\n"
               "    proxy_temp_path " + inPrefix("temp/proxy") + ";\n"
@@ -189,7 +189,7 @@ bool NginxServer::writeConfig(QString *problem) const
     const QByteArray tlsListen = "127.0.0.1:" + QByteArray::number(tlsListenPort);
     config += serverBlock(plainListen, redirectRule == Redirect::PlainToTls ? "https://" + tlsListen : QByteArray());
     if (!certificate.isEmpty())
-        config += serverBlock(tlsListen + " ssl",
+        config += serverBlock(tlsListen + (http2 ? " ssl http2" : " ssl"),
                               redirectRule == Redirect::TlsToPlain ? "http://" + plainListen : QByteArray());
     config += "}\n";
 
@@ -208,12 +208,13 @@ QByteArray NginxServer::serverBlock(const QByteArray &listen, const QByteArray &
     QByteArray block = "    server {\n"
                        "        listen " + listen + ";\n"
                        "        server_name localhost;\n";
-    if (listen.endsWith(" ssl"))
+    if (listen.contains(" ssl"))
         block += "        ssl_certificate " + quoted(certificate) + ";\n"
                  "        ssl_certificate_key " + quoted(key) + ";\n";
     block += "        location = " + QByteArray(ProbePath) + " { access_log off; return 204; }\n";
+    const QByteArray limit = rateLimit.isEmpty() ? QByteArray() : " limit_rate " + rateLimit + ";";
     if (redirectTarget.isEmpty())
-        block += "        location " + quoted(location) + " { alias " + quoted(served + '/') + "; }\n";
+        block += "        location " + quoted(location) + " { alias " + quoted(served + '/') + ";" + limit + " }\n";
     else
         block += "        location " + quoted(location) + " { return 301 " + redirectTarget + "$request_uri; }\n";
     block += "        location / { return 404; }\n"
@@ -276,17 +277,21 @@ QList<NginxServer::Request> NginxServer::requests() const
     QList<Request> list;
     const QList<QByteArray> lines = readAll(accessLogPath()).split('\n');
     for (const QByteArray &line : lines) {
-        // "$request_method $status $body_bytes_sent $sent_http_content_encoding $request_uri":
-        // none of them carries a blank, and an empty one is logged as "-".
+        // "$connection $msec $request_time $request_method $status $body_bytes_sent
+        // $sent_http_content_encoding $request_uri": none of them carries a blank, and an empty
+        // one is logged as "-".
         const QList<QByteArray> parts = line.split(' ');
-        if (parts.size() != 5)
+        if (parts.size() != 8)
             continue;
         Request request;
-        request.method = parts[0];
-        request.status = parts[1].toInt();
-        request.bodyBytesSent = parts[2].toLongLong();
-        request.contentEncoding = parts[3] == "-" ? QByteArray() : parts[3];
-        request.rawPath = parts[4];
+        request.connection = parts[0].toLongLong();
+        request.ended = parts[1].toDouble();
+        request.began = request.ended - parts[2].toDouble();
+        request.method = parts[3];
+        request.status = parts[4].toInt();
+        request.bodyBytesSent = parts[5].toLongLong();
+        request.contentEncoding = parts[6] == "-" ? QByteArray() : parts[6];
+        request.rawPath = parts[7];
         const int query = request.rawPath.indexOf('?');
         request.path = QUrl::fromPercentEncoding(query < 0 ? request.rawPath : request.rawPath.left(query));
         list << request;

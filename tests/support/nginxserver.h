@@ -27,6 +27,11 @@ public:
         // for none.
         qint64 bodyBytesSent = 0;
         QByteArray contentEncoding;
+        // nginx's serial number of the connection the request came on, and when the request
+        // began and ended (seconds since the epoch, to the millisecond).
+        qint64 connection = 0;
+        double began = 0;
+        double ended = 0;
     };
 
     // `location` must start and end with "/".
@@ -47,6 +52,10 @@ public:
     // Call before start(): a file with a "<name>.gz" twin beside it is answered with the twin,
     // as "Content-Encoding: gzip", to a client that accepts gzip (nginx's gzip_static).
     void setPrecompressed(bool served) { precompressed = served; }
+    // Call before start(): the TLS port offers HTTP/2 as well (ALPN).
+    void setHttp2(bool offered) { http2 = offered; }
+    // Call before start(): each answer's body is sent at this rate at most ("32k": bytes per second).
+    void setRateLimit(const QByteArray &rate) { rateLimit = rate; }
 
     // Starts nginx and waits until it answers HTTP. False with errorString() when nginx is missing,
     // rejects its configuration, cannot bind, or does not answer in time.
@@ -88,5 +97,7 @@ private:
     QString key;
     Redirect redirectRule = Redirect::None;
     bool precompressed = false;
+    bool http2 = false;
+    QByteArray rateLimit;
     QString error;
 };
