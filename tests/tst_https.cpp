@@ -2,6 +2,7 @@
 // that must not be accepted, and the redirects between http and https. The test's authority is
 // the one the program trusts, in place of the system's; no error is ever ignored.
 #include "appharness.h"
+#include "checked.h"
 #include "collectionfixture.h"
 #include "nginxserver.h"
 #include "requestpolicy.h"
@@ -38,14 +39,6 @@ const QList<Package> Collection{
 };
 
 } // namespace
-
-// Helpers report their failures with QVERIFY, which only leaves the helper; this leaves the test.
-#define CHECKED(call)                   \
-    do {                                \
-        call;                           \
-        if (QTest::currentTestFailed()) \
-            return;                     \
-    } while (false)
 
 Q_DECLARE_METATYPE(TestCertificates::Kind)
 

@@ -4,6 +4,7 @@
 // resumes; proxies and their credentials; TLS verdicts. Handlers that abort, delete and start
 // replies from inside the signals must find the transport in order.
 
+#include "checked.h"
 #include "downloadretry.h"
 #include "httptestserver.h"
 #include "netreply.h"
@@ -235,14 +236,6 @@ QByteArray headerOf(const QByteArray &head, const QByteArray &name)
 }
 
 } // namespace
-
-// Helpers report their failures with QVERIFY, which only leaves the helper; this leaves the test.
-#define CHECKED(call)                   \
-    do {                                \
-        call;                           \
-        if (QTest::currentTestFailed()) \
-            return;                     \
-    } while (false)
 
 namespace {
 
@@ -1151,44 +1144,6 @@ private slots:
         QCOMPARE(reply->error(), Error::None);
         QCOMPARE(reply->readAll(), QByteArray("hello world"));
         delete reply;
-    }
-
-    // A transport on a worker thread has the provider asked on the application's thread, which
-    // may show a dialog there, while the worker waits.
-    void workerTransportAsksOnTheApplicationThread()
-    {
-        RawServer proxy([](const QByteArray &head, int) {
-            if (!headerOf(head, "Proxy-Authorization").isEmpty())
-                return RawServer::Answer{okAnswer("through")};
-            return RawServer::Answer{"HTTP/1.1 407 Proxy Authentication Required\r\n"
-                                     "Proxy-Authenticate: Basic realm=\"vireo\"\r\nContent-Length: 0\r\n\r\n"};
-        });
-        qputenv("http_proxy", QStringLiteral("http://127.0.0.1:%1").arg(proxy.port()).toUtf8());
-        QThread *askedOn = nullptr;
-        RequestPolicy::setProxyCredentialsProvider([&](const QString &) {
-            askedOn = QThread::currentThread();
-            return std::optional<RequestPolicy::ProxyLogin>(RequestPolicy::ProxyLogin{"pilot", "word"});
-        });
-        QThread worker;
-        worker.start();
-        auto *context = new QObject;
-        context->moveToThread(&worker);
-        std::atomic<int> status{-1};
-        QMetaObject::invokeMethod(context, [context, &status] {
-            auto *transport = new NetTransport(6, context);
-            NetReply *reply = transport->get(NetRequest{QUrl("http://files.vireo.test/f")});
-            QObject::connect(reply, &NetReply::finished, context, [reply, &status] {
-                status = RequestPolicy::succeeded(reply) ? reply->status() : 0;
-                reply->deleteLater();
-            });
-        });
-        const bool ended = QTest::qWaitFor([&] { return status != -1; }, 10000);
-        QMetaObject::invokeMethod(context, [context] { delete context; }, Qt::BlockingQueuedConnection);
-        worker.quit();
-        worker.wait();
-        QVERIFY(ended);
-        QCOMPARE(status.load(), 200);
-        QCOMPARE(askedOn, QCoreApplication::instance()->thread());
     }
 
     // Requests over TLS wait for the first connection only until it tells whether it

@@ -2,6 +2,7 @@
 // real nginx (also with compressed twins of its text files), installed and later brought up to
 // date by the real main window.
 #include "appharness.h"
+#include "checked.h"
 #include "collectionfixture.h"
 #include "gzip.h"
 #include "nginxserver.h"
@@ -23,14 +24,6 @@
 #ifndef VIREO_PUBLISH_EXECUTABLE
 #error "tests/CMakeLists.txt must pass VIREO_PUBLISH_EXECUTABLE, the path of the vireo-publish tool"
 #endif
-
-// Helpers report their failures with QVERIFY, which only leaves the helper; this leaves the test.
-#define CHECKED(call)                      \
-    do {                                   \
-        call;                              \
-        if (QTest::currentTestFailed())    \
-            return;                        \
-    } while (false)
 
 using CollectionFixture::readFile;
 using CollectionFixture::snapshot;

@@ -2,6 +2,7 @@
 // http_proxy, https_proxy and no_proxy variables. The server has a name of its own, known to
 // this process only, because requests for 127.0.0.1 never go through a proxy.
 #include "appharness.h"
+#include "checked.h"
 #include "collectionfixture.h"
 #include "netreply.h"
 #include "nettransport.h"
@@ -49,14 +50,6 @@ const QList<Package> Collection{
 QString hostsProblem;
 
 } // namespace
-
-// Helpers report their failures with QVERIFY, which only leaves the helper; this leaves the test.
-#define CHECKED(call)                   \
-    do {                                \
-        call;                           \
-        if (QTest::currentTestFailed()) \
-            return;                     \
-    } while (false)
 
 class TestProxy : public QObject
 {
