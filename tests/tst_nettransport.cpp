@@ -153,6 +153,7 @@ public:
     QList<QByteArray> heads;
     int connections = 0;
     int mostAtOnce = 0;
+    int openNow() const { return open; }
 
 private:
     void serve(QTcpSocket *socket)
@@ -1144,6 +1145,25 @@ private slots:
         QCOMPARE(reply->error(), Error::None);
         QCOMPARE(reply->readAll(), QByteArray("hello world"));
         delete reply;
+    }
+
+    // A transport with nothing to do lets its kept connections go, so that they do not count
+    // against a server's limit while other work (an update after the index run) runs; what it
+    // is asked later goes over a new connection.
+    void idleTransportClosesItsConnections()
+    {
+        RawServer server([](const QByteArray &, int) { return RawServer::Answer{okAnswer("idle")}; });
+        NetTransport transport(2);
+        for (int round = 1; round <= 2; ++round) {
+            NetReply *reply = transport.get(NetRequest{server.url()});
+            QSignalSpy finished(reply, &NetReply::finished);
+            QVERIFY(finished.wait(5000));
+            QCOMPARE(reply->readAll(), QByteArray("idle"));
+            reply->deleteLater();
+            QCOMPARE(server.openNow(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(server.openNow(), 0, 5000);
+            QCOMPARE(server.connections, round);
+        }
     }
 
     // Requests over TLS wait for the first connection only until it tells whether it

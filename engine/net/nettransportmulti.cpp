@@ -21,6 +21,10 @@ const int MaximumRedirects = 10;
 // Credentials asked for once, and once more when the proxy refused what the session knew.
 const int MaximumProxyLogins = 2;
 const std::chrono::milliseconds LongestTick{100};
+// A transport with nothing to do lets its connections go after this long. A server that limits
+// connections per address then counts only those of the work in progress: the index run's and
+// the information requests' are closed by the time an update opens its own.
+const std::chrono::milliseconds IdleConnectionsKept{1000};
 
 QString translated(const char *text)
 {
@@ -44,8 +48,21 @@ qint64 announcedTotal(const NetReply &reply)
 } // namespace
 
 NetTransport::Multi::Multi(NetTransport &owner, int connectionsPerServer)
-    : owner(owner), handle(curl_multi_init()), curlTimer(new QTimer(&owner)), timeoutTicks(new QTimer(&owner))
+    : owner(owner), connectionsPerServer(connectionsPerServer), curlTimer(new QTimer(&owner)),
+      timeoutTicks(new QTimer(&owner)), idleTimer(new QTimer(&owner))
 {
+    openHandle();
+    curlTimer->setSingleShot(true);
+    QObject::connect(curlTimer, &QTimer::timeout, &owner, [this] { drive(CURL_SOCKET_TIMEOUT, 0); });
+    QObject::connect(timeoutTicks, &QTimer::timeout, &owner, [this] { checkTimeouts(); });
+    idleTimer->setSingleShot(true);
+    idleTimer->setInterval(IdleConnectionsKept);
+    QObject::connect(idleTimer, &QTimer::timeout, &owner, [this] { closeIdleConnections(); });
+}
+
+void NetTransport::Multi::openHandle()
+{
+    handle = curl_multi_init();
     curl_multi_setopt(handle, CURLMOPT_SOCKETFUNCTION, &Multi::onSocket);
     curl_multi_setopt(handle, CURLMOPT_SOCKETDATA, this);
     curl_multi_setopt(handle, CURLMOPT_TIMERFUNCTION, &Multi::onTimer);
@@ -54,9 +71,24 @@ NetTransport::Multi::Multi(NetTransport &owner, int connectionsPerServer)
     // As many kept for the next requests as may be open, so that none is closed for room.
     curl_multi_setopt(handle, CURLMOPT_MAXCONNECTS, long(connectionsPerServer));
     curl_multi_setopt(handle, CURLMOPT_PIPELINING, long(CURLPIPE_MULTIPLEX));
-    curlTimer->setSingleShot(true);
-    QObject::connect(curlTimer, &QTimer::timeout, &owner, [this] { drive(CURL_SOCKET_TIMEOUT, 0); });
-    QObject::connect(timeoutTicks, &QTimer::timeout, &owner, [this] { checkTimeouts(); });
+}
+
+// libcurl closes a multi handle's kept connections only with the handle itself.
+void NetTransport::Multi::closeIdleConnections()
+{
+    if (!running.isEmpty())
+        return;
+    curl_multi_cleanup(handle);
+    curlTimer->stop();
+    for (const auto &[socket, watch] : watches) {
+        for (QSocketNotifier *notifier : {watch.read, watch.write}) {
+            notifier->setEnabled(false);
+            notifier->deleteLater();
+        }
+    }
+    watches.clear();
+    keptPlainSockets.clear();
+    openHandle();
 }
 
 NetTransport::Multi::~Multi()
@@ -73,6 +105,7 @@ NetTransport::Multi::~Multi()
 
 NetReply *NetTransport::Multi::get(const NetRequest &request)
 {
+    idleTimer->stop();
     auto *reply = new NetReply(request, owner);
     reply->transfer = new Transfer(*reply, *this);
     running.insert(reply);
@@ -139,8 +172,10 @@ void NetTransport::Multi::forget(NetReply &reply)
     detach(*reply.transfer);
     delete std::exchange(reply.transfer, nullptr);
     running.remove(&reply);
-    if (running.isEmpty())
+    if (running.isEmpty()) {
         timeoutTicks->stop();
+        idleTimer->start();
+    }
 }
 
 void NetTransport::Multi::enqueue(NetReply &reply)

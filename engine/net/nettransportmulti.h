@@ -41,7 +41,8 @@ struct NetTransport::Multi
     bool leftStale(int localPort, int peerPort);
 
     NetTransport &owner;
-    CURLM *handle;
+    const int connectionsPerServer;
+    CURLM *handle = nullptr;
     int connectionsOpened = 0;
 
 private:
@@ -53,6 +54,8 @@ private:
         QSocketNotifier *write;
     };
 
+    void openHandle();
+    void closeIdleConnections();
     void start(NetReply &reply);
     void attach(Transfer &transfer);
     void detach(Transfer &transfer);
@@ -80,6 +83,7 @@ private:
 
     QTimer *curlTimer;
     QTimer *timeoutTicks;
+    QTimer *idleTimer;
     std::unordered_map<curl_socket_t, Watch> watches;
     QSet<NetReply *> running;
     QList<QPointer<NetReply>> pending;
