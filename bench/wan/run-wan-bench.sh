@@ -160,7 +160,7 @@ error_log $prefix/error.log warn;
 events { worker_connections 1024; }
 http {
     default_type application/octet-stream;
-    log_format wan '\$connection \$bytes_sent \$status';
+    log_format wan '\$connection \$bytes_sent \$status \$uri';
     access_log $prefix/access.log wan;
     sendfile on;
     tcp_nopush on;
@@ -225,7 +225,10 @@ measure() {
     # The window driver indexes first; its own clock times the update alone.
     real=$(sed -n 's/^update.seconds=//p' "$work/last.out" | grep . || echo "$real")
     local connections requests
-    connections=$(tail -n +$((lines_before + 1)) "$work/nginx/access.log" | awk '{print $1}' | sort -u | wc -l)
+    # Those that carried the files: the window driver's index run and information requests come
+    # before its update, on connections of their own that are closed by then.
+    connections=$(tail -n +$((lines_before + 1)) "$work/nginx/access.log" |
+        awk '$4 !~ /vireo-(indexes|info)/ {print $1}' | sort -u | wc -l)
     requests=$(( $(log_lines) - lines_before ))
     echo "$name $real $(python3 -c "print('%.2f' % ($user + $sys))") $(( $(wire_bytes) - wire_before )) $connections $requests" \
         >>"$work/runs"
