@@ -113,7 +113,7 @@ start_nginx() { # root
     local prefix=$work/nginx port tls_port
     port=$(free_port) tls_port=$(free_port)
     # One line per request with its connection's serial number: how many connections a client opened.
-    write_nginx_conf "$prefix" "$port" "$1" 2 "log_format conns '\$connection'; access_log $prefix/access.log conns;" \
+    write_nginx_conf "$prefix" "$port" "$1" 2 "log_format conns '\$connection \$uri'; access_log $prefix/access.log conns;" \
         "$tls_port" "$work/server.pem" "$work/server.key"
     access_log=$prefix/access.log
     nginx -c "$prefix/nginx.conf" -p "$prefix" -e "$prefix/error.log" || fail "nginx did not start"
@@ -153,9 +153,15 @@ cpu_of() { python3 -c "import sys; r, u, s = sys.argv[1].split(); print('%.2f' %
 
 value() { grep "^$1=" | cut -d= -f2; }
 
-# The connections opened since the last call, from nginx's log; the log starts afresh.
+# The connections that carried files since the last call, from nginx's log, which starts afresh:
+# the program's index run and information requests come first, on connections of their own that
+# are closed before its update begins.
 access_log=""
-connections() { [[ -n $access_log && -f $access_log ]] || { echo 0; return; }; sort -u "$access_log" | wc -l; : >"$access_log"; }
+connections() {
+    [[ -n $access_log && -f $access_log ]] || { echo 0; return; }
+    awk '$2 !~ /vireo-(indexes|info)/ {print $1}' "$access_log" | sort -u | wc -l
+    : >"$access_log"
+}
 
 # curl_paths ROOT: the paths of the files ROOT/package/vireo-indexes.idx lists, into ROOT/paths.
 index_paths() {
