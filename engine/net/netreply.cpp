@@ -50,6 +50,8 @@ qint64 NetReply::bytesAvailable() const
 
 QByteArray NetReply::read(qint64 maxSize)
 {
+    if (maxSize >= buffer.size())
+        return readAll();
     const QByteArray part = buffer.left(int(qMin<qint64>(maxSize, buffer.size())));
     buffer.remove(0, part.size());
     if (transfer)
