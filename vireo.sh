@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Vireo-Updater: the newcomer's entry point.
 #   ./vireo.sh run      install what building and running need, build, start the program
-#   ./vireo.sh test     install everything the tests need, build and run the whole test suite with
-#                       Qt 5 (then check the installable package) and with Qt 6, once more under
-#                       AddressSanitizer and UndefinedBehaviorSanitizer, and short fuzz runs
+#   ./vireo.sh test     install everything the tests need, check the engine's folder layout, build
+#                       and run the whole test suite with Qt 5 (then check the installable
+#                       package) and with Qt 6, once more under AddressSanitizer and
+#                       UndefinedBehaviorSanitizer, and short fuzz runs
 #   ./vireo.sh demo     build, serve a small sample collection on this machine and start the program on it
 #   ./vireo.sh package  build the Debian package vireo-updater_<version>_<arch>.deb
 set -euo pipefail
@@ -92,6 +93,8 @@ command_run() {
 
 command_test() {
     install_packages "${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}"
+    # Cheap, so first: the engine's folders use each other one way only.
+    python3 "$here/tools/check-layout.py"
     configure_and_build "$build_root/qt5" -DVIREO_QT_MAJOR=5
     run_tests "$build_root/qt5"
     "$here/packaging/check-package.sh" "$build_root/qt5"
