@@ -6,6 +6,7 @@
 
 #include "checked.h"
 #include "downloadretry.h"
+#include "gzip.h"
 #include "httptestserver.h"
 #include "netreply.h"
 #include "nettransport.h"
@@ -195,35 +196,6 @@ private:
 QByteArray okAnswer(const QByteArray &body)
 {
     return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
-}
-
-quint32 crc32(const QByteArray &data)
-{
-    quint32 crc = 0xffffffffu;
-    for (const char byte : data) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-QByteArray littleEndian(quint32 value)
-{
-    QByteArray bytes;
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes += char((value >> shift) & 0xff);
-    return bytes;
-}
-
-// gzip's framing around the deflate stream inside qCompress's zlib one (after its own 4-byte
-// length and zlib's 2-byte head, before the 4-byte checksum).
-QByteArray gzip(const QByteArray &data)
-{
-    const QByteArray zlib = qCompress(data, 9);
-    const QByteArray deflate = zlib.mid(6, zlib.size() - 10);
-    return QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10) + deflate + littleEndian(crc32(data))
-        + littleEndian(quint32(data.size()));
 }
 
 QByteArray headerOf(const QByteArray &head, const QByteArray &name)
@@ -861,7 +833,8 @@ private slots:
         QByteArray text;
         for (int i = 0; i < 5000; ++i)
             text += "OBJ8_AIRCRAFT line " + QByteArray::number(i % 17) + '\n';
-        const QByteArray packed = gzip(text);
+        const QByteArray packed = Gzip::compressed(text);
+        QVERIFY(!packed.isEmpty());
         RawServer raw({{"HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + QByteArray::number(packed.size())
                         + "\r\n\r\n" + packed}});
         NetTransport transport;
