@@ -1,11 +1,8 @@
 #include "indexstep.h"
 
-#include "indexfile.h"
 #include "megabytes.h"
-#include "netreply.h"
 #include "packageadditionalinfo.h"
 #include "packagecode.h"
-#include "requestpolicy.h"
 #include "settingskeys.h"
 #include "ui_mainwindow.h"
 
@@ -25,34 +22,22 @@ constexpr int ProgressSteps = 1000;
 } // namespace
 
 IndexStep::IndexStep(QWidget *parent, Ui::MainWindow *ui, PackageAdditionalInfo *infoDialog)
-    : BaseSteps(parent, ui), infoDialog(infoDialog), download(new IndexDownload(this)),
-      check(new CollectionCheck(this))
+    : BaseSteps(parent, ui), infoDialog(infoDialog), flow(new IndexFlow(this))
 {
-    connect(download, &IndexDownload::progress, this, &IndexStep::showDownloadProgress);
-    connect(download, &IndexDownload::downloadFailed, this,
-            [this](IndexDownload::Copy, const NetReply *reply) { downloadFailed(reply); });
-    connect(download, &IndexDownload::writeFailed, this,
-            [this](IndexDownload::Copy, const QString &path, const QString &reason) { copyNotWritten(path, reason); });
-    connect(download, &IndexDownload::tooLarge, this,
-            [this](IndexDownload::Copy, const QUrl &url, qint64 limit) { copyTooLarge(url, limit); });
-    connect(download, &IndexDownload::finished, this, &IndexStep::ParseIndexFiles);
-    connect(this, &IndexStep::cancelAll, download, &IndexDownload::abort);
-    connect(check, &CollectionCheck::finished, this, &IndexStep::checkFinished);
-    progressTimer.setInterval(ProgressIntervalMs);
-    connect(&progressTimer, &QTimer::timeout, this, &IndexStep::showCheckProgress);
+    connect(flow, &IndexFlow::downloadProgress, this, &IndexStep::showDownloadProgress);
+    connect(flow, &IndexFlow::failed, this, &IndexStep::runFailed);
+    connect(flow, &IndexFlow::checkStarted, this, &IndexStep::ParseIndexFiles);
+    connect(flow, &IndexFlow::checkProgress, this, &IndexStep::showCheckProgress);
+    connect(flow, &IndexFlow::finished, this, &IndexStep::checkFinished);
+    connect(this, &IndexStep::cancelAll, flow, &IndexFlow::abortDownloads);
     // The update run listens to the same button and acts only while an update goes on; this one
     // only while an index run does.
     connect(ui->CancelButton, &QPushButton::pressed, this, &IndexStep::CancelIndexSlot);
 }
 
-IndexStep::~IndexStep()
-{
-    // Ends a check in progress at once: its threads stop within one read and are waited for here,
-    // so nothing goes on hashing once the window is gone.
-    disconnect(check, nullptr, this, nullptr);
-    delete check;
-    delete download;
-}
+// The flow, a child, ends a check in progress at once when it goes: nothing goes on hashing once
+// the window is gone.
+IndexStep::~IndexStep() = default;
 
 void IndexStep::StartIndex()
 {
@@ -88,15 +73,20 @@ void IndexStep::startRun(CollectionCheck::CacheUse use)
     indexReceived = indexTotal = deleteReceived = deleteTotal = 0;
     phase = Phase::Downloading;
     ui->CancelButton->setEnabled(true);
-    if (!download->start(QUrl(indexUrl), getIndexFilePath(), QUrl(deleteIndexUrl), getIndexForDelFilePath()))
-        EndIndex(0);
+    IndexFlow::Request request;
+    request.indexUrl = QUrl(indexUrl);
+    request.deleteIndexUrl = QUrl(deleteIndexUrl);
+    request.indexPath = getIndexFilePath();
+    request.deleteIndexPath = getIndexForDelFilePath();
+    request.targetFolder = targetFolder;
+    request.cacheUse = cacheUse;
+    request.progressIntervalMs = ProgressIntervalMs;
+    flow->start(request);
 }
 
 void IndexStep::stopRun()
 {
-    download->discard();
-    check->cancel();
-    progressTimer.stop();
+    flow->cancel();
     packagesToShow.clear();
     phase = Phase::Idle;
 }
@@ -134,23 +124,9 @@ QString IndexStep::getIndexForDelFilePath()
     return localIndexFolder() + QLatin1String(SettingsKeys::IndexForDelFileName);
 }
 
-void IndexStep::downloadFailed(const NetReply *reply)
+void IndexStep::runFailed(const IndexFlow::Failure &failure)
 {
-    reportFailedDownload(reply);
-    EndIndex(0);
-}
-
-void IndexStep::copyNotWritten(const QString &path, const QString &reason)
-{
-    SetMessage(tr("Error: Cannot write file: <%1>; Reason: %2").arg(path, reason));
-    EndIndex(0);
-}
-
-void IndexStep::copyTooLarge(const QUrl &url, qint64 limit)
-{
-    SetMessage(tr("Error: The file <%1> is larger than %2 MB, more than an index file may be; its download was stopped.")
-                   .arg(url.toDisplayString())
-                   .arg(QString::number(double(limit) / (1024 * 1024))));
+    addMessages(failure.lines);
     EndIndex(0);
 }
 
@@ -187,7 +163,6 @@ void IndexStep::showCombinedProgress()
 
 void IndexStep::EndIndex(int success)
 {
-    progressTimer.stop();
     phase = Phase::Idle;
     ui->CancelButton->setEnabled(false);
     if (success) {
@@ -214,55 +189,29 @@ void IndexStep::EndIndex(int success)
     emit cancelAll();
 }
 
+// The flow has read both local copies and checks the collection now.
 void IndexStep::ParseIndexFiles()
 {
-    IndexFile::LocalCopies copies = IndexFile::readLocalCopies(getIndexForDelFilePath(), getIndexFilePath());
-    deleteEntries = std::move(copies.deleteEntries);
-    if (!copies.problem.isEmpty()) {
-        SetMessage(copies.problem);
-        EndIndex(0);
-        return;
-    }
     ui->tableWidget->clearContents();
     ui->tableWidget->setRowCount(0);
-    CollectionCheck::Options options;
-    options.indexPath = getIndexFilePath();
-    options.targetFolder = targetFolder;
-    options.cacheUse = cacheUse;
     phase = Phase::Checking;
     ui->progressBar->setRange(0, ProgressSteps);
     ui->progressBar->setValue(0);
-    check->start(options);
-    progressTimer.start();
 }
 
-void IndexStep::showCheckProgress()
+void IndexStep::showCheckProgress(qint64 examinedBytes, qint64 bytesToExamine)
 {
-    const CollectionCheck::Progress progress = check->progress();
-    const qint64 total = progress.bytesToExamine;
-    const qint64 done = qBound(qint64(0), progress.examinedBytes, total);
-    ui->progressBar->setValue(total > 0 ? int(done * ProgressSteps / total) : 0);
+    const qint64 done = qBound(qint64(0), examinedBytes, bytesToExamine);
+    ui->progressBar->setValue(bytesToExamine > 0 ? int(done * ProgressSteps / bytesToExamine) : 0);
 }
 
 void IndexStep::checkFinished()
 {
-    // A check that was cancelled or replaced by a newer one reports here as well; only the end
-    // of the check of the current run counts.
-    if (phase != Phase::Checking || check->isRunning())
-        return;
-    progressTimer.stop();
-    CollectionCheck::Outcome outcome = check->takeOutcome();
-    if (outcome.format == IndexFile::Format::WrongFirstLine) {
-        SetMessage(IndexFile::wrongFormatLine());
-        EndIndex(0);
-        return;
-    }
+    IndexFlow::Result result = flow->takeResult();
+    deleteEntries = std::move(result.deleteEntries);
+    CollectionCheck::Outcome &outcome = result.check;
     ui->progressBar->setValue(ProgressSteps);
-    for (const QString &refusal : qAsConst(outcome.refusals))
-        SetMessage(refusal);
-    for (const PackageEntry &entry : qAsConst(outcome.entries))
-        if (!entry.refusal.isEmpty())
-            SetMessage(CollectionCheck::refusalLine(entry));
+    addMessages(IndexFlow::refusalLines(outcome));
     entries = std::move(outcome.entries);
     listedBytes = outcome.listedBytes;
     upToDateBytes = outcome.upToDateBytes;

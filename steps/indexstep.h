@@ -2,18 +2,17 @@
 
 #include "basesteps.h"
 #include "collectioncheck.h"
-#include "indexdownload.h"
+#include "indexflow.h"
 
 #include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
 
 class PackageAdditionalInfo;
-class NetReply;
 
-// The index run: downloads the index file and the delete index, fills the package table and
-// shows what the check of every installed file found. The check itself runs in the engine on
-// threads of its own; this class only starts it, shows its progress and applies its results.
+// The index run in the window: starts the engine's index flow (the downloads of the index file
+// and the delete index, then the check of every installed file on threads of its own), shows its
+// progress and lines, and fills the package table with what the check found.
 class IndexStep : public BaseSteps
 {
     Q_OBJECT
@@ -48,12 +47,10 @@ private:
     void startRun(CollectionCheck::CacheUse cacheUse);
     void stopRun();
     void showDownloadProgress(IndexDownload::Copy copy, qint64 received, qint64 total);
-    void downloadFailed(const NetReply *reply);
-    void copyNotWritten(const QString &path, const QString &reason);
-    void copyTooLarge(const QUrl &url, qint64 limit);
+    void runFailed(const IndexFlow::Failure &failure);
     void ParseIndexFiles();
     void checkFinished();
-    void showCheckProgress();
+    void showCheckProgress(qint64 examinedBytes, qint64 bytesToExamine);
     void showNextRows();
     void sortRowsAndEnd();
     void addPackageRow(int row, const QStringList &fields);
@@ -63,8 +60,7 @@ private:
 
     QVector<PackageEntry> deleteEntries;
     PackageAdditionalInfo *infoDialog;
-    IndexDownload *download;
-    CollectionCheck *check;
+    IndexFlow *flow;
     Phase phase = Phase::Idle;
     CollectionCheck::CacheUse cacheUse = CollectionCheck::CacheUse::Trust;
     qint64 indexReceived = 0;
@@ -78,7 +74,6 @@ private:
     QString server;
     QString indexUrl;
     QString deleteIndexUrl;
-    QTimer progressTimer;
     QVector<CheckedPackage> packagesToShow;
     int rowsShown = 0;
 };

@@ -1,28 +1,21 @@
 #pragma once
 
 #include "basesteps.h"
-#include "cleanupplan.h"
 #include "orderedlines.h"
 #include "transferprogress.h"
+#include "updateflow.h"
 
 #include <QElapsedTimer>
 #include <QSet>
 #include <QStringList>
-#include <QTimer>
-
-#include <memory>
-#include <thread>
 
 class IndexStep;
-class TargetLock;
-class TransferRun;
-struct TransferItem;
 struct TransferOutcome;
 
-// The update run: hands the missing and changed files of the selected packages to the transfer
-// engine, which fetches several at once off the GUI thread and places each one only once it has
-// arrived whole and matches the index; shows what the engine reports a few times a second;
-// applies the delete index and starts a new index run.
+// The update run in the window: hands the selected packages to the engine's update flow, which
+// fetches the missing and changed files several at once off the GUI thread and places each one
+// only once it has arrived whole and matches the index; shows what the flow reports a few times
+// a second; reports the clean-up and the failures at the end and starts a new index run.
 class UpdateStep : public BaseSteps
 {
     Q_OBJECT
@@ -33,7 +26,6 @@ public:
 
     void StartUpdate(QVector<PackageEntry> candidates, IndexStep *indexStep);
     void EndUpdate();
-    bool removePath(QString relativePath);
 
 signals:
     void cancelDownloading();
@@ -45,50 +37,25 @@ private slots:
 private:
     // The package numbers of the selected rows that have something to fetch.
     QSet<int> selectedPackages() const;
-    // The target's own lock, held from the start of the run to the end of its clean-up, against
-    // a second run on the same folder (another user, or a run under another account).
-    bool takeTargetLock();
     void runNotStarted();
-    // The download list and the clean-up plan are made on a thread of their own: over tens of
-    // thousands of files that takes long enough to freeze the window.
-    void prepareTransfers(const QVector<PackageEntry> &candidates);
-    void transfersPrepared(int run, const CleanupPlan &preparedPlan, const QVector<TransferItem> &items);
-    void joinPreparation();
-    bool enoughFreeSpace();
-    void startTransfers();
+    void transfersStarted();
     void fileStarted(int index);
     void fileFinished(const TransferOutcome &outcome);
-    void transfersFinished(bool cancelled);
+    void flowFinished(const UpdateFlow::Outcome &outcome);
     void showPending();
     void followRateSetting();
-    void releaseTransfers();
     void resetProgressText();
 
     IndexStep *indexStep = nullptr;
-    int failedCount = 0;
-    int removedCount = 0;
-    QString serverUrl;
-    QVector<PackageEntry> deleteList;
-
+    UpdateFlow *flow;
     bool running = false;
-    // Counts runs, so that a list prepared for a cancelled run is dropped.
-    int runNumber = 0;
-    std::thread preparation;
-    // What the delete index may remove, and what the index keeps.
-    CleanupPlan plan;
-    // The download list until the run takes it over.
-    QVector<TransferItem> queued;
-    // The target path of every entry of the download list, by position.
-    QStringList targetPaths;
-    std::shared_ptr<TargetLock> targetLock;
-    TransferRun *transfers = nullptr;
+    UpdateFlow::Outcome outcome;
     // Lines and progress reach the window in batches: thousands of files a second would
     // otherwise keep the GUI thread busy repainting.
     QStringList pendingLines;
     // With one download at a time the lines keep the order of the files (see OrderedLines).
     bool inFileOrder = false;
     OrderedLines orderedLines;
-    QTimer showTimer;
     QElapsedTimer runClock;
     TransferProgress progress;
     int ticksSinceRateCheck = 0;

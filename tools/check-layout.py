@@ -20,6 +20,7 @@ ALLOWED = {
     "place": {ROOT},
     "check": {ROOT, "index", "place"},
     "transfer": {ROOT, "net", "place", "index", "check"},
+    "flow": {ROOT, "net", "place", "index", "check", "transfer"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCE_SUFFIXES = {".h", ".cpp"}

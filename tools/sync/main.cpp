@@ -7,6 +7,7 @@
 #include "syncoutput.h"
 #include "syncsession.h"
 #include "targetlock.h"
+#include "updateflow.h"
 #include "version.h"
 
 #include <QCoreApplication>
@@ -79,19 +80,13 @@ bool takeLock(InstanceLock &lock, SyncOutput &output)
 
 // The window or a vireo-sync of another user, or of this one under sudo, may be updating the
 // same folder.
-bool takeTargetLock(TargetLock &lock, SyncOutput &output)
+std::shared_ptr<TargetLock> takeTargetLock(const QString &targetFolder, SyncOutput &output)
 {
-    switch (lock.tryLock()) {
-    case TargetLock::State::Held:
-        return true;
-    case TargetLock::State::HeldByAnother:
-        output.problem({QStringLiteral("Another update of %1 is running.").arg(lock.folder())});
-        return false;
-    case TargetLock::State::Unavailable:
-        output.problem({QStringLiteral("Cannot lock the target folder %1: %2").arg(lock.folder(), lock.problem())});
-        return false;
-    }
-    return false;
+    QString problem;
+    std::shared_ptr<TargetLock> lock = UpdateFlow::lockTarget(targetFolder, &problem);
+    if (!lock)
+        output.problem({problem});
+    return lock;
 }
 
 int runSession(const SyncOptions &options)
@@ -124,9 +119,11 @@ int runSession(const SyncOptions &options)
     if (!takeLock(lock, output))
         return ExitCode::ServerUnusable;
     // Taken before the check, so that a second update never reads a tree the first is changing.
-    TargetLock targetLock(settings.targetFolder);
-    if (options.command == SyncOptions::Command::Update && !takeTargetLock(targetLock, output))
-        return ExitCode::ServerUnusable;
+    if (options.command == SyncOptions::Command::Update) {
+        settings.targetLock = takeTargetLock(settings.targetFolder, output);
+        if (!settings.targetLock)
+            return ExitCode::ServerUnusable;
+    }
     SyncSession session(settings, output);
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &session, &SyncSession::stop);

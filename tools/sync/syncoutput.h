@@ -2,6 +2,7 @@
 
 #include "packageentry.h"
 #include "transferprogress.h"
+#include "updateflow.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>
@@ -56,16 +57,8 @@ public:
     // Takes the terminal's progress line away, for a report that follows.
     void clearProgress();
 
-    // Where an update stands: bytes of the listed sizes done, every byte received (retries
-    // included, for the speed), and files finished.
-    struct TransferFigures
-    {
-        qint64 bytesDone = 0;
-        qint64 bytesTotal = 0;
-        qint64 bytesReceived = 0;
-        int filesDone = 0;
-        int filesTotal = 0;
-    };
+    // Where an update stands (see UpdateFlow::Figures).
+    using TransferFigures = UpdateFlow::Figures;
 
     void updateStarted(int files, qint64 bytes);
     // Shown at a pace that suits the form; `force` shows it now (the end of a run).

@@ -4,12 +4,11 @@
 #include "indexline.h"
 #include "packagecode.h"
 #include "settingskeys.h"
-#include "transferlist.h"
-#include "volumetraits.h"
+#include "transferoutcome.h"
 
 namespace {
 
-// The check reports its progress by being asked; this is how often.
+// How often the progress of the check is shown.
 constexpr int CheckProgressIntervalMs = 100;
 
 bool needsDownload(int packageCode)
@@ -36,16 +35,18 @@ SyncSession::SyncSession(const Settings &settings, SyncOutput &output, QObject *
     : QObject(parent)
     , settings(settings)
     , output(output)
-    , update(output)
 {
-    connect(&update, &SyncUpdate::finished, this, &SyncSession::checkAfterUpdate);
+    connect(&indexFlow, &IndexFlow::checkProgress, this,
+            [this](qint64 examined, qint64 toExamine) { this->output.checking(examined, toExamine); });
+    connect(&indexFlow, &IndexFlow::failed, this, &SyncSession::indexFailed);
+    connect(&indexFlow, &IndexFlow::finished, this, &SyncSession::indexFinished);
+    connect(&updateFlow, &UpdateFlow::problem, this, [this](const QStringList &lines) { this->output.problem(lines); });
+    connect(&updateFlow, &UpdateFlow::transfersStarted, this, &SyncSession::transfersStarted);
+    connect(&updateFlow, &UpdateFlow::fileFinished, this, &SyncSession::fileFinished);
+    connect(&updateFlow, &UpdateFlow::progress, this,
+            [this](const UpdateFlow::Figures &figures) { this->output.progress(figures); });
+    connect(&updateFlow, &UpdateFlow::finished, this, &SyncSession::updateFinished);
     connect(&checkAfter, &CollectionCheck::finished, this, [this] { finish(updateExitCode); });
-    // Queued, so that a survey that fails while it starts still ends the loop once it runs.
-    connect(&survey, &CollectionSurvey::finished, this, &SyncSession::surveyFinished,
-            Qt::QueuedConnection);
-    connect(&survey, &CollectionSurvey::indexesDownloaded, this, [this] { progressTimer.start(); });
-    progressTimer.setInterval(CheckProgressIntervalMs);
-    connect(&progressTimer, &QTimer::timeout, this, &SyncSession::showCheckProgress);
 }
 
 int SyncSession::run()
@@ -53,15 +54,17 @@ int SyncSession::run()
     const bool updating = settings.options.command == SyncOptions::Command::Update;
     output.started(updating ? QStringLiteral("update") : QStringLiteral("check"), settings.server,
                    settings.targetFolder);
-    CollectionSurvey::Request request;
-    request.server = settings.server;
-    request.indexFileName = settings.indexFileName;
-    request.deleteIndexFileName = settings.deleteIndexFileName;
+    IndexFlow::Request request;
+    // Glued on as the window does: the base address ends in "/" already.
+    request.indexUrl = QUrl(settings.server + settings.indexFileName);
+    request.deleteIndexUrl = QUrl(settings.server + settings.deleteIndexFileName);
     request.indexPath = settings.indexPath;
     request.deleteIndexPath = settings.deleteIndexPath;
     request.targetFolder = settings.targetFolder;
-    request.verify = settings.options.verify;
-    survey.start(request);
+    request.cacheUse = settings.options.verify ? CollectionCheck::CacheUse::Ignore
+                                               : CollectionCheck::CacheUse::Trust;
+    request.progressIntervalMs = CheckProgressIntervalMs;
+    indexFlow.start(request);
     return loop.exec();
 }
 
@@ -71,38 +74,43 @@ void SyncSession::stop(int exitCode)
         return;
     stopExitCode = exitCode;
     switch (phase) {
-    case Phase::Survey:
+    case Phase::Index:
         // The index copies are written whole or not at all, and the check waits for its threads
         // when it goes: ending the loop is enough.
-        progressTimer.stop();
+        indexFlow.cancel();
         output.clearProgress();
         finish(exitCode);
         return;
     case Phase::Update:
-        update.cancel();
+        updateFlow.cancel();
         return;
     case Phase::CheckAfter:
         checkAfter.cancel();
         return;
-    }
-}
-
-void SyncSession::showCheckProgress()
-{
-    const CollectionCheck::Progress progress = survey.checkProgress();
-    output.checking(progress.examinedBytes, progress.bytesToExamine);
-}
-
-void SyncSession::surveyFinished()
-{
-    progressTimer.stop();
-    output.clearProgress();
-    CollectionSurvey::Result result = survey.takeResult();
-    if (!result.usable) {
-        output.problem(result.problems);
-        finish(ExitCode::ServerUnusable);
+    case Phase::Done:
         return;
     }
+}
+
+void SyncSession::indexFailed(const IndexFlow::Failure &failure)
+{
+    // The other copy may fail too (a server that is down refuses both); the first reason is the
+    // one to tell.
+    if (phase != Phase::Index)
+        return;
+    output.clearProgress();
+    QStringList lines;
+    // The command line also names what it asked for, and why the transport gave up.
+    if (!failure.url.isEmpty())
+        lines.append(QStringLiteral("Cannot download %1: %2").arg(failure.url.toDisplayString(), failure.reason));
+    output.problem(lines + failure.lines);
+    finish(ExitCode::ServerUnusable);
+}
+
+void SyncSession::indexFinished()
+{
+    output.clearProgress();
+    const IndexFlow::Result result = indexFlow.takeResult();
     if (!result.check.refusals.isEmpty())
         output.problem(result.check.refusals);
     for (const PackageEntry &entry : qAsConst(result.check.entries))
@@ -114,9 +122,9 @@ void SyncSession::surveyFinished()
         finish(reportCheck(result));
 }
 
-int SyncSession::reportCheck(const CollectionSurvey::Result &survey)
+int SyncSession::reportCheck(const IndexFlow::Result &index)
 {
-    const CollectionCheck::Outcome &check = survey.check;
+    const CollectionCheck::Outcome &check = index.check;
     int notUpToDate = 0;
     for (const CheckedPackage &package : check.packages) {
         if (!needsDownload(package.code))
@@ -136,9 +144,9 @@ int SyncSession::reportCheck(const CollectionSurvey::Result &survey)
                                                           : ExitCode::Done;
 }
 
-void SyncSession::startUpdate(const CollectionSurvey::Result &survey)
+void SyncSession::startUpdate(const IndexFlow::Result &index)
 {
-    const CollectionCheck::Outcome &check = survey.check;
+    const CollectionCheck::Outcome &check = index.check;
     QStringList unknownNames;
     const QSet<int> rows = chosenRows(check, &unknownNames);
     if (!unknownNames.isEmpty()) {
@@ -149,18 +157,19 @@ void SyncSession::startUpdate(const CollectionSurvey::Result &survey)
         finish(ExitCode::UsageError);
         return;
     }
-    SyncUpdate::Options options;
-    options.targetFolder = settings.targetFolder;
+    UpdateFlow::Request request;
+    request.targetFolder = settings.targetFolder;
+    request.server = settings.server;
+    request.entries = check.entries;
+    request.packages = rows;
+    request.deleteEntries = index.deleteEntries;
     const SyncOptions &given = settings.options;
-    options.parallel = given.jobs > 0 ? given.jobs : SettingsKeys::downloadsAtOnce();
-    options.bytesPerSecond = given.limitRateKBps >= 0 ? qint64(given.limitRateKBps) * 1024
+    request.parallel = given.jobs > 0 ? given.jobs : SettingsKeys::downloadsAtOnce();
+    request.bytesPerSecond = given.limitRateKBps >= 0 ? qint64(given.limitRateKBps) * 1024
                                                       : SettingsKeys::downloadRateLimitBytesPerSecond();
-    const NameCase nameCase = VolumeTraits::nameCaseOf(settings.targetFolder);
-    options.cleanup = CleanupPlan(settings.targetFolder, TransferList::relativePaths(survey.deleteEntries),
-                                  TransferList::relativePaths(check.entries), nameCase);
+    request.targetLock = settings.targetLock;
     phase = Phase::Update;
-    update.start(options,
-                 TransferList::build(check.entries, rows, settings.targetFolder, settings.server, nameCase));
+    updateFlow.start(request);
 }
 
 QSet<int> SyncSession::chosenRows(const CollectionCheck::Outcome &check, QStringList *unknownNames) const
@@ -184,12 +193,41 @@ QSet<int> SyncSession::chosenRows(const CollectionCheck::Outcome &check, QString
     return rows;
 }
 
-void SyncSession::checkAfterUpdate(int exitCode)
+void SyncSession::transfersStarted(int files, qint64 listedBytes)
+{
+    output.updateStarted(files, listedBytes);
+    transferring = files > 0;
+    if (transferring)
+        output.progress(updateFlow.figures(), true);
+}
+
+void SyncSession::fileFinished(const TransferOutcome &outcome)
+{
+    if (outcome.result == TransferOutcome::Result::Failed)
+        output.fileFailed(updateFlow.item(outcome.index).relativePath, outcome.lines);
+}
+
+void SyncSession::updateFinished(const UpdateFlow::Outcome &outcome)
+{
+    if (outcome.end == UpdateFlow::Outcome::End::NotStarted) {
+        checkAfterUpdate(ExitCode::FilesFailed, false);
+        return;
+    }
+    if (transferring) {
+        output.progress(updateFlow.figures(), true);
+        output.endProgress();
+    }
+    output.updateSummary(outcome.placedFiles, outcome.failedFiles, outcome.removedFiles);
+    checkAfterUpdate(outcome.failedFiles > 0 ? ExitCode::FilesFailed : ExitCode::Done,
+                     outcome.placedFiles > 0 || outcome.removedFiles > 0);
+}
+
+void SyncSession::checkAfterUpdate(int exitCode, bool wroteFiles)
 {
     updateExitCode = exitCode;
     // A run that placed and removed nothing has nothing new to remember; a stopped one leaves
     // it to the next check.
-    if (!update.wroteFiles() || stopExitCode != 0) {
+    if (!wroteFiles || stopExitCode != 0) {
         finish(exitCode);
         return;
     }
@@ -202,6 +240,7 @@ void SyncSession::checkAfterUpdate(int exitCode)
 
 void SyncSession::finish(int exitCode)
 {
+    phase = Phase::Done;
     if (stopExitCode != 0) {
         output.cancelled();
         exitCode = stopExitCode;

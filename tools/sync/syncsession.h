@@ -1,19 +1,24 @@
 #pragma once
 
-#include "collectionsurvey.h"
+#include "collectioncheck.h"
+#include "indexflow.h"
 #include "syncoptions.h"
 #include "syncoutput.h"
-#include "syncupdate.h"
+#include "updateflow.h"
 
 #include <QEventLoop>
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <QTimer>
 
-// One run of vireo-sync on a resolved server and target folder: the survey of the collection, then
-// either the report of what is to download (check) or the update of the chosen packages, followed
-// by a quiet check that keeps what the update verified for the next run.
+#include <memory>
+
+class TargetLock;
+
+// One run of vireo-sync on a resolved server and target folder: the engine's index flow, then
+// either the report of what is to download (check) or the engine's update flow for the chosen
+// packages, followed by a quiet check that keeps what the update verified for the next run.
+// What the flows report is only printed here.
 class SyncSession : public QObject
 {
     Q_OBJECT
@@ -28,6 +33,8 @@ public:
         QString deleteIndexFileName;
         QString indexPath;
         QString deleteIndexPath;
+        // Held by the caller from before the check to the end of an update.
+        std::shared_ptr<TargetLock> targetLock;
     };
 
     SyncSession(const Settings &settings, SyncOutput &output, QObject *parent = nullptr);
@@ -38,27 +45,30 @@ public:
     void stop(int exitCode);
 
 private:
-    void surveyFinished();
-    void showCheckProgress();
-    int reportCheck(const CollectionSurvey::Result &survey);
-    void startUpdate(const CollectionSurvey::Result &survey);
+    void indexFailed(const IndexFlow::Failure &failure);
+    void indexFinished();
+    int reportCheck(const IndexFlow::Result &index);
+    void startUpdate(const IndexFlow::Result &index);
     // The package rows to update, or the names that are in no row.
     QSet<int> chosenRows(const CollectionCheck::Outcome &check, QStringList *unknownNames) const;
-    void checkAfterUpdate(int exitCode);
+    void transfersStarted(int files, qint64 listedBytes);
+    void fileFinished(const TransferOutcome &outcome);
+    void updateFinished(const UpdateFlow::Outcome &outcome);
+    void checkAfterUpdate(int exitCode, bool wroteFiles);
     void finish(int exitCode);
 
     Settings settings;
     SyncOutput &output;
-    CollectionSurvey survey;
-    SyncUpdate update;
+    IndexFlow indexFlow;
+    UpdateFlow updateFlow;
     // As the window indexes again after an update: the checksums of the files just placed are
     // remembered only by this process until a check writes them into the cache.
     CollectionCheck checkAfter;
-    enum class Phase { Survey, Update, CheckAfter };
-    Phase phase = Phase::Survey;
+    enum class Phase { Index, Update, CheckAfter, Done };
+    Phase phase = Phase::Index;
+    bool transferring = false;
     int updateExitCode = 0;
     // Set once stop() has been asked for.
     int stopExitCode = 0;
-    QTimer progressTimer;
     QEventLoop loop;
 };

@@ -1,0 +1,155 @@
+#include "indexflow.h"
+
+#include "indexfile.h"
+#include "netreply.h"
+#include "requestpolicy.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString indexStepText(const char *text)
+{
+    return QCoreApplication::translate("IndexStep", text);
+}
+
+} // namespace
+
+IndexFlow::IndexFlow(QObject *parent)
+    : QObject(parent), download(new IndexDownload(this)), check(new CollectionCheck(this))
+{
+    connect(download, &IndexDownload::progress, this, &IndexFlow::downloadProgress);
+    connect(download, &IndexDownload::downloadFailed, this,
+            [this](IndexDownload::Copy, const NetReply *reply) { downloadFailed(reply); });
+    connect(download, &IndexDownload::writeFailed, this,
+            [this](IndexDownload::Copy, const QString &path, const QString &reason) { copyNotWritten(path, reason); });
+    connect(download, &IndexDownload::tooLarge, this,
+            [this](IndexDownload::Copy, const QUrl &url, qint64 limit) { copyTooLarge(url, limit); });
+    connect(download, &IndexDownload::finished, this, &IndexFlow::startCheck);
+    connect(check, &CollectionCheck::finished, this, &IndexFlow::checkEnded);
+    connect(&progressTimer, &QTimer::timeout, this, &IndexFlow::sendCheckProgress);
+}
+
+IndexFlow::~IndexFlow()
+{
+    disconnect(check, nullptr, this, nullptr);
+    delete check;
+    delete download;
+}
+
+void IndexFlow::start(const Request &runRequest)
+{
+    cancel();
+    request = runRequest;
+    result = Result();
+    ++runNumber;
+    phase = Phase::Downloading;
+    starting = true;
+    download->start(request.indexUrl, request.indexPath, request.deleteIndexUrl, request.deleteIndexPath);
+    starting = false;
+}
+
+void IndexFlow::abortDownloads()
+{
+    download->abort();
+}
+
+void IndexFlow::cancel()
+{
+    download->discard();
+    check->cancel();
+    progressTimer.stop();
+    phase = Phase::Idle;
+}
+
+IndexFlow::Result IndexFlow::takeResult()
+{
+    return std::exchange(result, Result());
+}
+
+QStringList IndexFlow::refusalLines(const CollectionCheck::Outcome &outcome)
+{
+    QStringList lines = outcome.refusals;
+    for (const PackageEntry &entry : outcome.entries)
+        if (!entry.refusal.isEmpty())
+            lines.append(CollectionCheck::refusalLine(entry));
+    return lines;
+}
+
+void IndexFlow::downloadFailed(const NetReply *reply)
+{
+    const QUrl url = reply->url();
+    QString reason = reply->errorString();
+    reason.replace(url.toString(), url.toDisplayString());
+    reason.replace(url.toString(QUrl::FullyEncoded), url.toDisplayString());
+    fail(RequestPolicy::failureLines(reply), url, reason);
+}
+
+void IndexFlow::copyNotWritten(const QString &path, const QString &reason)
+{
+    fail({indexStepText("Error: Cannot write file: <%1>; Reason: %2").arg(path, reason)});
+}
+
+void IndexFlow::copyTooLarge(const QUrl &url, qint64 limit)
+{
+    fail({indexStepText("Error: The file <%1> is larger than %2 MB, more than an index file may be; its "
+                        "download was stopped.")
+              .arg(url.toDisplayString(), QString::number(double(limit) / (1024 * 1024)))});
+}
+
+void IndexFlow::startCheck()
+{
+    if (phase != Phase::Downloading)
+        return;
+    IndexFile::LocalCopies copies = IndexFile::readLocalCopies(request.deleteIndexPath, request.indexPath);
+    result.deleteEntries = std::move(copies.deleteEntries);
+    if (!copies.problem.isEmpty()) {
+        fail({copies.problem});
+        return;
+    }
+    CollectionCheck::Options options;
+    options.indexPath = request.indexPath;
+    options.targetFolder = request.targetFolder;
+    options.cacheUse = request.cacheUse;
+    phase = Phase::Checking;
+    check->start(options);
+    progressTimer.start(request.progressIntervalMs);
+    emit checkStarted();
+}
+
+void IndexFlow::sendCheckProgress()
+{
+    const CollectionCheck::Progress progress = check->progress();
+    emit checkProgress(progress.examinedBytes, progress.bytesToExamine);
+}
+
+void IndexFlow::checkEnded()
+{
+    // A check that was cancelled or replaced by a newer one reports here as well; only the end
+    // of the check of the current run counts.
+    if (phase != Phase::Checking || check->isRunning())
+        return;
+    progressTimer.stop();
+    result.check = check->takeOutcome();
+    if (result.check.format == IndexFile::Format::WrongFirstLine) {
+        fail({IndexFile::wrongFormatLine()});
+        return;
+    }
+    phase = Phase::Idle;
+    emit finished();
+}
+
+void IndexFlow::fail(const QStringList &lines, const QUrl &url, const QString &reason)
+{
+    progressTimer.stop();
+    phase = Phase::Idle;
+    const Failure failure{lines, url, reason};
+    if (!starting) {
+        emit failed(failure);
+        return;
+    }
+    QMetaObject::invokeMethod(this, [this, failure, run = runNumber] {
+        if (run == runNumber)
+            emit failed(failure);
+    }, Qt::QueuedConnection);
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "collectioncheck.h"
+#include "indexdownload.h"
+#include "packageentry.h"
+
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+#include <QVector>
+
+// An index run without a window: downloads the index and the delete index into their local
+// copies, reads them, and checks the installed collection against the index on the check's own
+// threads. The window and vireo-sync both drive it and show what it reports, each in its own
+// form; the lines that tell why a run failed are made here, once. Every signal comes from the
+// event loop of the thread the flow lives on, never from inside a call to the flow, so a
+// receiver may start, abort or cancel the flow from any handler.
+class IndexFlow : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Request
+    {
+        QUrl indexUrl;
+        QUrl deleteIndexUrl;
+        QString indexPath; // the local copies
+        QString deleteIndexPath;
+        QString targetFolder;
+        CollectionCheck::CacheUse cacheUse = CollectionCheck::CacheUse::Trust;
+        // How often checkProgress() is sent while the collection is checked.
+        int progressIntervalMs = 100;
+    };
+
+    // Why the run cannot go on.
+    struct Failure
+    {
+        QStringList lines; // what the user is told, in order
+        // For a failed download only: what was asked, and the transport's reason with any
+        // password of the address left out.
+        QUrl url;
+        QString reason;
+    };
+
+    struct Result
+    {
+        CollectionCheck::Outcome check;
+        QVector<PackageEntry> deleteEntries;
+    };
+
+    explicit IndexFlow(QObject *parent = nullptr);
+    // Ends a check in progress at once: its threads stop within one read and are waited for.
+    ~IndexFlow() override;
+
+    // Forgets any earlier run and starts a new one.
+    void start(const Request &request);
+    // Aborts the downloads still in flight; each of them reports its failure.
+    void abortDownloads();
+    // Ends the run; nothing more of it is reported.
+    void cancel();
+    bool isRunning() const { return phase != Phase::Idle; }
+    // Valid after finished(); taking it leaves an empty result behind.
+    Result takeResult();
+
+    // What the check passed over, as the user is told it: the refused lines of the index, then
+    // the refused entries, each in index order.
+    static QStringList refusalLines(const CollectionCheck::Outcome &check);
+
+signals:
+    void downloadProgress(IndexDownload::Copy copy, qint64 bytesReceived, qint64 bytesTotal);
+    // Both copies arrived and were read; the check of the collection has begun.
+    void checkStarted();
+    void checkProgress(qint64 examinedBytes, qint64 bytesToExamine);
+    // The run has ended without a result; a download aborted afterwards may report once more.
+    void failed(const IndexFlow::Failure &failure);
+    // The check has ended; takeResult() holds what it found.
+    void finished();
+
+private:
+    enum class Phase { Idle, Downloading, Checking };
+
+    void downloadFailed(const NetReply *reply);
+    void copyNotWritten(const QString &path, const QString &reason);
+    void copyTooLarge(const QUrl &url, qint64 limit);
+    void startCheck();
+    void checkEnded();
+    void sendCheckProgress();
+    void fail(const QStringList &lines, const QUrl &url = QUrl(), const QString &reason = QString());
+
+    Request request;
+    IndexDownload *download;
+    CollectionCheck *check;
+    QTimer progressTimer;
+    Phase phase = Phase::Idle;
+    // Set while start() runs: a failure found there is sent from the event loop instead.
+    bool starting = false;
+    // Counts runs, so that a failure held back for a run that was replaced is dropped.
+    int runNumber = 0;
+    Result result;
+};
+
+Q_DECLARE_METATYPE(IndexFlow::Failure)
