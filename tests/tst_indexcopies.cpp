@@ -152,6 +152,24 @@ private slots:
         verifyNoCutCopy(index, deleteIndex);
     }
 
+    // A copy that cannot even be opened (here a folder stands at its path) ends the run before
+    // anything is asked of the server, and ends it once.
+    void copyThatCannotBeOpenedEndsTheRunOnce()
+    {
+        publish(headerLine() + packageLine("Pkg", 3) + fileLine("Pkg/Keep", "abc"), "1%Pkg/old%\n");
+        QVERIFY(QDir().mkpath(localCopy("vireo-indexes.idx") + "/in-the-way"));
+        AppHarness app(base(), target->path());
+
+        QVERIFY(app.index());
+
+        const QStringList messages = app.newMessages();
+        QCOMPARE(messages.filter("Error: Cannot write file: <" + localCopy("vireo-indexes.idx") + ">").size(), 1);
+        QCOMPARE(messages.count(Failed), 1);
+        QCOMPARE(messages.last(), Failed);
+        QVERIFY(app.button("PrevButton")->isEnabled());
+        QVERIFY(!app.button("NextButton")->isEnabled());
+    }
+
     void fileSizeLimit()
     {
         const QByteArray index = longIndex(200 * 1024);
