@@ -107,7 +107,7 @@ command_test() {
 command_demo() {
     install_packages "${run_packages[@]}" "${demo_packages[@]}"
     build_programs "$build_root/qt5" vireo-updater vireo-publish
-    exec "$here/tools/demo.sh" "$build_root/qt5" "$@"
+    exec "$here/tools/demo/demo.sh" "$build_root/qt5" "$@"
 }
 
 # A release build of its own, with Debian's usual hardening flags, and without the tests and

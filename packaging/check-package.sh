@@ -25,7 +25,7 @@ expected_files=(
     usr/share/doc/vireo-updater/copyright
     usr/share/doc/vireo-updater/changelog.gz
 )
-[ -e "$build/vireo-sync" ] && expected_files+=(usr/bin/vireo-sync usr/share/man/man1/vireo-sync.1.gz)
+[ -e "$build/tools/sync/vireo-sync" ] && expected_files+=(usr/bin/vireo-sync usr/share/man/man1/vireo-sync.1.gz)
 
 step() { echo "== $*"; }
 fail() { echo "check-package: $*" >&2; exit 1; }

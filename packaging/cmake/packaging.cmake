@@ -24,8 +24,8 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/${VIREO_APP_ID}.metainfo.xml
 
 # Each tool's manual page is written beside the tool; a tool that is not there yet has none.
 set(VIREO_MANUAL_PAGES ${VIREO_PACKAGING_DIR}/vireo-updater.1)
-if(EXISTS ${PROJECT_SOURCE_DIR}/tools/vireo-publish.1)
-    list(APPEND VIREO_MANUAL_PAGES ${PROJECT_SOURCE_DIR}/tools/vireo-publish.1)
+if(EXISTS ${PROJECT_SOURCE_DIR}/tools/publish/vireo-publish.1)
+    list(APPEND VIREO_MANUAL_PAGES ${PROJECT_SOURCE_DIR}/tools/publish/vireo-publish.1)
 endif()
 if(TARGET vireo-sync AND EXISTS ${PROJECT_SOURCE_DIR}/tools/sync/vireo-sync.1)
     list(APPEND VIREO_MANUAL_PAGES ${PROJECT_SOURCE_DIR}/tools/sync/vireo-sync.1)

@@ -7,15 +7,13 @@
 #include "syncoutput.h"
 #include "syncsession.h"
 #include "targetlock.h"
+#include "toolapplication.h"
 #include "updateflow.h"
 #include "version.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
-#include <QTextCodec>
-#endif
 
 #include <cstdio>
 
@@ -134,14 +132,7 @@ int runSession(const SyncOptions &options)
 
 int main(int argc, char *argv[])
 {
-#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
-    // Timers and cron often run without a locale; names on disk, on the command line and in the
-    // index are UTF-8 whatever it says.
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
-#endif
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("vireo-sync"));
-    QCoreApplication::setApplicationVersion(VERSION);
+    ToolApplication app(argc, argv, QStringLiteral("vireo-sync"));
 
     SyncCommandLine line;
     switch (line.parse(QCoreApplication::arguments())) {

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Tries Vireo-Updater without a package server of your own: publishes the sample collection in
-# tools/sample-collection with vireo-publish, serves it with nginx on 127.0.0.1, and starts the
-# program on it with a throw-away home folder, settings and X-Plane folder. Your own settings and
-# files are never read or written. Everything is removed again when the program is closed.
+# Tries Vireo-Updater without a package server of your own: publishes the sample collection beside
+# this script (sample-collection) with vireo-publish, serves it with nginx on 127.0.0.1, and starts
+# the program on it with a throw-away home folder, settings and X-Plane folder. Your own settings
+# and files are never read or written. Everything is removed again when the program is closed.
 #
-#   tools/demo.sh BUILD_DIR [program arguments...]
+#   tools/demo/demo.sh BUILD_DIR [program arguments...]
 #
 # BUILD_DIR is a configured and built CMake build folder (./vireo.sh demo makes one and calls
 # this). Set VIREO_DEMO_KEEP=1 to keep the throw-away folder for a look afterwards.
@@ -20,7 +20,7 @@ build="$(cd "$1" && pwd)" || usage
 shift
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 samples="$here/sample-collection"
-publish="$build/tools/vireo-publish"
+publish="$build/tools/publish/vireo-publish"
 updater="$build/vireo-updater"
 
 fail() {

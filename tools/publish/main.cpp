@@ -1,12 +1,10 @@
 #include "progressprinter.h"
 #include "publisher.h"
+#include "toolapplication.h"
 #include "version.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
-#include <QTextCodec>
-#endif
 
 #include <cstdio>
 
@@ -153,14 +151,7 @@ int publish(const CommandLine &line, const PublishOptions &options)
 
 int main(int argc, char *argv[])
 {
-#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
-    // The index is UTF-8 and so are the names the program asks the server for; a server locale
-    // with another encoding must not change how the tree's names are read.
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
-#endif
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("vireo-publish"));
-    QCoreApplication::setApplicationVersion(VERSION);
+    ToolApplication app(argc, argv, QStringLiteral("vireo-publish"));
 
     CommandLine line;
     if (!line.parser.parse(QCoreApplication::arguments()))
