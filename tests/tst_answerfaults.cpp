@@ -4,15 +4,12 @@
 
 #include "appharness.h"
 #include "collectionfixture.h"
-#include "downloadretry.h"
-#include "httptestserver.h"
+#include "packageserver.h"
 #include "requestpolicy.h"
-#include "settingskeys.h"
 #include "testprofile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -45,49 +42,35 @@ class TestAnswerFaults : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<HttpTestServer> server;
-    std::unique_ptr<QTemporaryDir> serverRoot;
+    std::unique_ptr<PackageServer> server;
     std::unique_ptr<QTemporaryDir> workspace;
     std::unique_ptr<AppHarness> app;
 
-    QString published() const { return serverRoot->path() + "/package"; }
     QString pluginFolder() const { return workspace->path() + "/X-Plane/Resources/plugins/X-IvAp Resources"; }
     QString target() const { return pluginFolder() + "/CSL"; }
 
     void publishIndex(const QList<Package> &packages)
     {
-        writeFile(published() + "/vireo-indexes.idx", publish(published(), packages));
-        writeFile(published() + "/vireo-indexes-for-delete.idx", QByteArray());
+        server->publishIndex(packages);
         for (const char *name : {"related.txt", "Doc8643.txt", "mtl.dat"})
-            writeFile(published() + "/" + name, QByteArray("new ") + name);
+            writeFile(server->published() + "/" + name, QByteArray("new ") + name);
     }
 
     // Indexes, updates every package, and returns the messages of the update.
     QStringList indexAndUpdate()
     {
         QDir().mkpath(target());
-        app = std::make_unique<AppHarness>(server->baseUrl() + "package/", target());
-        if (!app->index())
-            return {"index did not end"};
-        app->newMessages();
-        app->selectPackages();
-        if (!app->update())
-            return {"update did not end"};
-        return app->newUpdateMessages();
+        app = std::make_unique<AppHarness>(server->base(), target());
+        return app->indexAndUpdate();
     }
 
 private slots:
     void init()
     {
-        TestProfile::clearSettings();
-        RequestPolicy::setTransferTimeout(std::chrono::milliseconds(30000));
-        DownloadRetry::setBackoffUnit(std::chrono::milliseconds(5));
-        QSettings(SettingsKeys::Organisation, SettingsKeys::Application).setValue(SettingsKeys::DownloadsAtOnce, 1);
-        serverRoot = std::make_unique<QTemporaryDir>();
+        AppHarness::prepareUpdateRuns();
         workspace = std::make_unique<QTemporaryDir>();
-        server = std::make_unique<HttpTestServer>();
+        server = std::make_unique<PackageServer>();
         QVERIFY(server->start());
-        server->setRoot(serverRoot->path());
     }
 
     void cleanup()

@@ -86,16 +86,6 @@ Reference sequentialReference(const QString &indexPath, const QString &target)
     return reference;
 }
 
-QByteArray pseudoRandom(int size, quint32 seed)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        bytes[i] = char(seed >> 24);
-    }
-    return bytes;
-}
-
 bool makeSparse(const QString &path, qint64 size)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -172,12 +162,12 @@ private slots:
             many += packageLine(name, 0);
             for (int file = 0; file < 12; ++file) {
                 const QString path = QString("%1/part%2.obj").arg(name).arg(file);
-                const QByteArray content = pseudoRandom(100 + 997 * file, package * 31 + file);
+                const QByteArray content = patterned(100 + 997 * file, package * 31 + file);
                 many += fileLine(path, content);
                 // Every package different: some files missing, some changed, the rest in place.
                 if ((package + file) % 7 == 0)
                     continue;
-                manyFiles.insert(path, (package * file) % 11 == 5 ? pseudoRandom(content.size(), 1) : content);
+                manyFiles.insert(path, (package * file) % 11 == 5 ? patterned(content.size(), 1) : content);
             }
         }
         QTest::newRow("480 files in 40 packages") << many << manyFiles << QString();
@@ -337,7 +327,7 @@ private slots:
     void progressCoversEveryListedByte()
     {
         QTemporaryDir root;
-        const QByteArray content = pseudoRandom(300000, 7);
+        const QByteArray content = patterned(300000, 7);
         QByteArray index = headerLine() + packageLine("P", 0) + fileLine("P/a", content) + fileLine("P/b", "xy")
                            + "10%P/missing%5000%Reserve\n";
         QVERIFY(writeFile(root.filePath("index.idx"), index));

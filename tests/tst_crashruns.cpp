@@ -9,7 +9,7 @@
 
 #include "childprocess.h"
 #include "collectionfixture.h"
-#include "httptestserver.h"
+#include "packageserver.h"
 #include "testprofile.h"
 #include "toolreport.h"
 
@@ -52,8 +52,7 @@ class TestCrashRuns : public QObject
     std::mt19937 random;
     quint32 seed = DefaultSeed;
     std::unique_ptr<QTemporaryDir> workspace;
-    std::unique_ptr<QTemporaryDir> serverRoot;
-    std::unique_ptr<HttpTestServer> server;
+    std::unique_ptr<PackageServer> server;
     // Two publications of the same paths with other contents; the server alternates between them.
     std::array<Files, 2> versions;
     std::array<Files, 2> dataVersions;
@@ -63,7 +62,6 @@ class TestCrashRuns : public QObject
     QString pluginFolder() const { return workspace->path() + "/X-Plane/Resources/plugins/X-IvAp Resources"; }
     QString target() const { return pluginFolder() + "/CSL"; }
     QString home() const { return workspace->path() + "/home"; }
-    QString served() const { return serverRoot->path() + "/package"; }
 
     int below(int n) { return int(random() % quint32(n)); }
 
@@ -96,7 +94,7 @@ class TestCrashRuns : public QObject
 
     void publish(int version)
     {
-        QDir(served()).removeRecursively();
+        QDir(server->published()).removeRecursively();
         QByteArray index = headerLine();
         QString currentPackage;
         QByteArray lines;
@@ -113,15 +111,14 @@ class TestCrashRuns : public QObject
                 flush();
                 currentPackage = package;
             }
-            writeFile(served() + "/" + it.key(), it.value());
+            writeFile(server->published() + "/" + it.key(), it.value());
             lines += fileLine(it.key(), it.value());
             size += it.value().size();
         }
         flush();
         for (auto it = dataVersions[version].cbegin(); it != dataVersions[version].cend(); ++it)
-            writeFile(served() + "/" + it.key(), it.value());
-        writeFile(served() + "/vireo-indexes.idx", index);
-        writeFile(served() + "/vireo-indexes-for-delete.idx", QByteArray());
+            writeFile(server->published() + "/" + it.key(), it.value());
+        server->writeIndex(index);
     }
 
     Files installed() const
@@ -154,7 +151,7 @@ class TestCrashRuns : public QObject
         environment.insert("XDG_CACHE_HOME", home() + "/.cache");
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         driver->setProcessEnvironment(environment);
-        QStringList arguments{server->baseUrl() + "package/", target(), QString::number(1 + below(8))};
+        QStringList arguments{server->base(), target(), QString::number(1 + below(8))};
         if (once)
             arguments << "--once";
         driver->start(QStringLiteral(VIREO_CRASHDRIVER_EXECUTABLE), arguments);
@@ -243,13 +240,11 @@ private slots:
             seed = chosen;
         random.seed(seed);
         workspace = std::make_unique<QTemporaryDir>();
-        serverRoot = std::make_unique<QTemporaryDir>();
         QDir().mkpath(target());
         QDir().mkpath(home());
         writeFile(pluginFolder() + "/X-IvAp.xpl", "plugin");
-        server = std::make_unique<HttpTestServer>();
+        server = std::make_unique<PackageServer>();
         QVERIFY(server->start());
-        server->setRoot(serverRoot->path());
         server->setRangeRequests(true);
         // Answers a little late now and then, so that kills meet downloads in flight.
         server->setHandler([this](const HttpTestServer::Request &request) -> std::optional<Response> {

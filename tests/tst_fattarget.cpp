@@ -7,9 +7,7 @@
 #include "collectionfixture.h"
 #include "fatimage.h"
 #include "freespace.h"
-#include "httptestserver.h"
-#include "requestpolicy.h"
-#include "settingskeys.h"
+#include "packageserver.h"
 #include "statcache.h"
 #include "testprofile.h"
 #include "volumetraits.h"
@@ -17,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -58,41 +55,22 @@ class TestFatTarget : public QObject
 
     std::unique_ptr<FatImage> fat;
     std::unique_ptr<QTemporaryDir> work;
-    std::unique_ptr<HttpTestServer> server;
+    std::unique_ptr<PackageServer> server;
     std::unique_ptr<AppHarness> app;
 
-    QString published() const { return work->path() + "/package"; }
     QString target() const { return fat->path() + "/CSL"; }
-
-    void writeIndex(const QByteArray &index, const QByteArray &deleteIndex = QByteArray())
-    {
-        writeFile(published() + "/vireo-indexes.idx", index);
-        writeFile(published() + "/vireo-indexes-for-delete.idx", deleteIndex);
-    }
 
     // Indexes, selects everything and updates; the messages of the update, up to the index run
     // that follows it.
     QStringList indexAndUpdate()
     {
         if (!app)
-            app = std::make_unique<AppHarness>(server->baseUrl() + "package/", target());
+            app = std::make_unique<AppHarness>(server->base(), target());
         if (!app->index())
             return {"index did not end"};
-        app->newMessages();
         server->clearRequests();
         app->selectPackages();
-        if (!app->update())
-            return {"update did not end"};
-        return app->newUpdateMessages();
-    }
-
-    QStringList fileRequests() const
-    {
-        QStringList paths;
-        for (const QString &path : server->requestedPaths())
-            if (!path.endsWith(".idx") && !path.endsWith("/vireo-info.info"))
-                paths << path.mid(QStringLiteral("/package/").size());
-        return paths;
+        return app->updateSelected();
     }
 
     CollectionCheck::Outcome check(const QString &indexPath)
@@ -118,13 +96,10 @@ private slots:
         fat = std::make_unique<FatImage>();
         QVERIFY2(fat->mount(), qPrintable(fat->errorString()));
         QVERIFY(QDir().mkpath(target()));
-        TestProfile::clearSettings();
-        RequestPolicy::setTransferTimeout(std::chrono::milliseconds(30000));
-        QSettings(SettingsKeys::Organisation, SettingsKeys::Application).setValue(SettingsKeys::DownloadsAtOnce, 1);
+        AppHarness::prepareUpdateRuns();
         work = std::make_unique<QTemporaryDir>();
-        server = std::make_unique<HttpTestServer>();
+        server = std::make_unique<PackageServer>();
         QVERIFY(server->start());
-        server->setRoot(work->path());
     }
 
     // The window first, so that nothing of the target is open when it is unmounted.
@@ -178,9 +153,9 @@ private slots:
     void updateWithoutFreeSpaceFigure()
     {
         QCOMPARE(FreeSpace::available(target()), qint64(-1));
-        QVERIFY(writeFile(published() + "/P/one.obj", "first file"));
-        QVERIFY(writeFile(published() + "/P/sub/two.obj", "second file"));
-        writeIndex(headerLine() + packageLine("P", 21) + fileLine("P/one.obj", "first file")
+        QVERIFY(writeFile(server->published() + "/P/one.obj", "first file"));
+        QVERIFY(writeFile(server->published() + "/P/sub/two.obj", "second file"));
+        server->writeIndex(headerLine() + packageLine("P", 21) + fileLine("P/one.obj", "first file")
                    + fileLine("P/sub/two.obj", "second file"));
 
         const QStringList messages = indexAndUpdate();
@@ -204,8 +179,8 @@ private slots:
     void deleteIndexInAnotherCase()
     {
         QFETCH(QByteArray, deleteLine);
-        QVERIFY(writeFile(published() + "/P/a.obj", "listed"));
-        writeIndex(headerLine() + packageLine("P", 6) + fileLine("P/a.obj", "listed"), deleteLine);
+        QVERIFY(writeFile(server->published() + "/P/a.obj", "listed"));
+        server->writeIndex(headerLine() + packageLine("P", 6) + fileLine("P/a.obj", "listed"), deleteLine);
 
         QStringList messages = indexAndUpdate();
         QVERIFY2(!messages.isEmpty() && messages.last() == Success, qPrintable(messages.join('\n')));
@@ -215,7 +190,7 @@ private slots:
         // Settled: the next update has nothing to fetch and removes nothing.
         messages = indexAndUpdate();
         QCOMPARE(messages, QStringList{Success});
-        QVERIFY(fileRequests().isEmpty());
+        QVERIFY(server->fileRequests().isEmpty());
         QCOMPARE(readFile(target() + "/P/a.obj"), QByteArray("listed"));
     }
 
@@ -223,9 +198,10 @@ private slots:
     // fetches either again and again.
     void twinsInTheIndex()
     {
-        QVERIFY(writeFile(published() + "/P/A.obj", "upper"));
-        QVERIFY(writeFile(published() + "/P/a.obj", "lower"));
-        writeIndex(headerLine() + packageLine("P", 10) + fileLine("P/A.obj", "upper") + fileLine("P/a.obj", "lower"));
+        QVERIFY(writeFile(server->published() + "/P/A.obj", "upper"));
+        QVERIFY(writeFile(server->published() + "/P/a.obj", "lower"));
+        server->writeIndex(headerLine() + packageLine("P", 10) + fileLine("P/A.obj", "upper")
+                           + fileLine("P/a.obj", "lower"));
         const QString refusal = QStringLiteral("Error: Cannot write file: <%1/P/a.obj>; Reason: On this file system "
                                                "the path names the same file as <P/A.obj>, which the index lists first.")
                                     .arg(target());
@@ -236,7 +212,7 @@ private slots:
             const QStringList messages = indexAndUpdate();
             QVERIFY2(messages.contains(refusal), qPrintable(messages.join('\n')));
             QCOMPARE(messages.last(), warning);
-            QCOMPARE(fileRequests(), run == 1 ? QStringList{"P/A.obj"} : QStringList{});
+            QCOMPARE(server->fileRequests(), run == 1 ? QStringList{"P/A.obj"} : QStringList{});
             QCOMPARE(readFile(target() + "/P/A.obj"), QByteArray("upper"));
         }
     }

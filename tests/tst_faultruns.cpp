@@ -20,7 +20,7 @@
 #include "appharness.h"
 #include "collectionfixture.h"
 #include "downloadretry.h"
-#include "httptestserver.h"
+#include "packageserver.h"
 #include "requestpolicy.h"
 #include "settingskeys.h"
 #include "testprofile.h"
@@ -73,8 +73,6 @@ constexpr std::array<int, 3> ParallelDownloads{1, 3, 8};
 // "One second" of the program's waits between tries.
 constexpr std::chrono::milliseconds BackoffUnit{2};
 
-const QString IndexName = QStringLiteral("vireo-indexes.idx");
-const QString DeleteIndexName = QStringLiteral("vireo-indexes-for-delete.idx");
 const QString InfoSuffix = QStringLiteral("/vireo-info.info");
 const QString ServerFolder = QStringLiteral("/package/");
 // In the order an update run fetches them.
@@ -406,8 +404,7 @@ class TestFaultRuns : public QObject
         std::unique_ptr<Random> random;
         bool pluginMode = false;
         std::unique_ptr<QTemporaryDir> workspace;
-        std::unique_ptr<QTemporaryDir> serverRoot;
-        std::unique_ptr<HttpTestServer> server;
+        std::unique_ptr<PackageServer> server;
         std::unique_ptr<AppHarness> app;
         QString target;
         QString pluginFolder; // the folder above the target in plugin mode
@@ -571,7 +568,7 @@ private:
         Random &random = *session->random;
         session->pluginMode = random.chance(30);
         session->workspace = std::make_unique<QTemporaryDir>();
-        session->serverRoot = std::make_unique<QTemporaryDir>();
+        session->server = std::make_unique<PackageServer>();
         const QString workspace = session->workspace->path();
         if (session->pluginMode) {
             session->pluginFolder = workspace + "/X-Plane 12/Resources/plugins/X-IvAp Resources";
@@ -644,18 +641,16 @@ private:
             }
         }
 
-        session->server = std::make_unique<HttpTestServer>();
         if (!session->server->start()) {
             problem("setup", "the test server does not start");
             session->broken = true;
             return;
         }
-        session->server->setRoot(session->serverRoot->path());
         session->server->setHandler([this](const Request &request) { return answerFor(request); });
         session->parallel = ParallelDownloads[std::size_t(number) % ParallelDownloads.size()];
         QSettings(SettingsKeys::Organisation, SettingsKeys::Application)
             .setValue(SettingsKeys::DownloadsAtOnce, session->parallel);
-        session->app = std::make_unique<AppHarness>(session->server->baseUrl() + "package/", session->target);
+        session->app = std::make_unique<AppHarness>(session->server->base(), session->target);
         ++totals.sessions;
     }
 
@@ -770,7 +765,7 @@ private:
 
     void publishCollection()
     {
-        const QString folder = session->serverRoot->path() + "/package";
+        const QString folder = session->server->published();
         QDir(folder).removeRecursively();
         for (const PublishedPackage &package : session->packages)
             for (const PublishedFile &file : package.files)

@@ -5,7 +5,7 @@
 #include "appharness.h"
 #include "cleanupplan.h"
 #include "collectionfixture.h"
-#include "httptestserver.h"
+#include "packageserver.h"
 #include "placingrules.h"
 #include "requestpolicy.h"
 #include "testprofile.h"
@@ -28,28 +28,26 @@ using namespace CollectionFixture;
 
 namespace {
 const QString Success = QStringLiteral("Updating process is successfully done!");
-const QString IndexName = QStringLiteral("vireo-indexes.idx");
 } // namespace
 
 class TestFileFolderChange : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<HttpTestServer> server;
-    std::unique_ptr<QTemporaryDir> serverRoot;
+    std::unique_ptr<PackageServer> server;
     std::unique_ptr<QTemporaryDir> workspace;
     std::unique_ptr<AppHarness> app;
 
-    QString served() const { return serverRoot->path() + "/package"; }
     QString target() const { return workspace->path() + "/CSL"; }
 
     bool publishWithPrevious()
     {
         const QString previous = workspace->path() + "/previous.idx";
         QFile::remove(previous);
-        if (QFile::exists(served() + "/" + IndexName) && !QFile::copy(served() + "/" + IndexName, previous))
+        const QString index = server->published() + "/" + IndexName;
+        if (QFile::exists(index) && !QFile::copy(index, previous))
             return false;
-        QStringList arguments{"--quiet", served()};
+        QStringList arguments{"--quiet", server->published()};
         if (QFile::exists(previous))
             arguments = QStringList{"--previous", previous} + arguments;
         QProcess tool;
@@ -61,30 +59,16 @@ class TestFileFolderChange : public QObject
         return true;
     }
 
-    // Index, select everything, update; the messages of the update.
-    QStringList updateAll()
-    {
-        if (!app->index())
-            return {"index did not end"};
-        app->newMessages();
-        app->selectPackages();
-        if (!app->update())
-            return {"update did not end"};
-        return app->newUpdateMessages();
-    }
-
 private slots:
     void init()
     {
         TestProfile::clearSettings();
         RequestPolicy::setTransferTimeout(std::chrono::milliseconds(30000));
-        serverRoot = std::make_unique<QTemporaryDir>();
         workspace = std::make_unique<QTemporaryDir>();
         QDir().mkpath(target());
-        server = std::make_unique<HttpTestServer>();
+        server = std::make_unique<PackageServer>();
         QVERIFY(server->start());
-        server->setRoot(serverRoot->path());
-        app = std::make_unique<AppHarness>(server->baseUrl() + "package/", target());
+        app = std::make_unique<AppHarness>(server->base(), target());
     }
 
     void cleanup()
@@ -95,17 +79,17 @@ private slots:
 
     void fileBecomesFolder()
     {
-        writeFile(served() + "/P/x", "x as a file");
-        writeFile(served() + "/P/keep.txt", "keep");
+        writeFile(server->published() + "/P/x", "x as a file");
+        writeFile(server->published() + "/P/keep.txt", "keep");
         QVERIFY(publishWithPrevious());
-        QCOMPARE(updateAll().last(), Success);
+        QCOMPARE(app->indexAndUpdate().last(), Success);
         QCOMPARE(readFile(target() + "/P/x"), QByteArray("x as a file"));
         writeFile(target() + "/P/mine.txt", "the user's");
 
-        QVERIFY(QFile::remove(served() + "/P/x"));
-        writeFile(served() + "/P/x/y", "y below the folder x");
+        QVERIFY(QFile::remove(server->published() + "/P/x"));
+        writeFile(server->published() + "/P/x/y", "y below the folder x");
         QVERIFY(publishWithPrevious());
-        const QStringList messages = updateAll();
+        const QStringList messages = app->indexAndUpdate();
 
         QCOMPARE(messages.last(), Success);
         QCOMPARE(readFile(target() + "/P/x/y"), QByteArray("y below the folder x"));
@@ -125,17 +109,17 @@ private slots:
     void folderBecomesFile()
     {
         QFETCH(bool, userFileInside);
-        writeFile(served() + "/P/x/y", "y");
-        writeFile(served() + "/P/x/deeper/z", "z");
+        writeFile(server->published() + "/P/x/y", "y");
+        writeFile(server->published() + "/P/x/deeper/z", "z");
         QVERIFY(publishWithPrevious());
-        QCOMPARE(updateAll().last(), Success);
+        QCOMPARE(app->indexAndUpdate().last(), Success);
         if (userFileInside)
             writeFile(target() + "/P/x/user.txt", "the user's");
 
-        QVERIFY(QDir(served() + "/P/x").removeRecursively());
-        writeFile(served() + "/P/x", "x as a file");
+        QVERIFY(QDir(server->published() + "/P/x").removeRecursively());
+        writeFile(server->published() + "/P/x", "x as a file");
         QVERIFY(publishWithPrevious());
-        const QStringList messages = updateAll();
+        const QStringList messages = app->indexAndUpdate();
 
         if (userFileInside) {
             // The user's file is never removed to make room: this file fails, clearly.

@@ -1,8 +1,8 @@
 #include "appharness.h"
 #include "collectionfixture.h"
 #include "gzip.h"
-#include "httptestserver.h"
 #include "indexdownload.h"
+#include "packageserver.h"
 #include "requestpolicy.h"
 #include "testprofile.h"
 
@@ -67,17 +67,13 @@ class TestIndexCopies : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<HttpTestServer> server;
-    std::unique_ptr<QTemporaryDir> serverRoot;
+    std::unique_ptr<PackageServer> server;
     std::unique_ptr<QTemporaryDir> target;
     bool mounted = false;
 
-    QString base() const { return server->baseUrl() + "package/"; }
-
     void publish(const QByteArray &index, const QByteArray &deleteIndex)
     {
-        QVERIFY(writeFile(serverRoot->path() + "/package/vireo-indexes.idx", index));
-        QVERIFY(writeFile(serverRoot->path() + "/package/vireo-indexes-for-delete.idx", deleteIndex));
+        QVERIFY(server->writeIndex(index, deleteIndex));
     }
 
     static QByteArray longIndex(int bytes)
@@ -106,11 +102,9 @@ private slots:
     void init()
     {
         TestProfile::clearSettings();
-        serverRoot = std::make_unique<QTemporaryDir>();
         target = std::make_unique<QTemporaryDir>();
-        server = std::make_unique<HttpTestServer>();
+        server = std::make_unique<PackageServer>();
         QVERIFY(server->start());
-        server->setRoot(serverRoot->path());
         QDir(copyFolder()).removeRecursively();
         QVERIFY(QDir().mkpath(copyFolder()));
     }
@@ -140,7 +134,7 @@ private slots:
         const QByteArray deleteIndex = "1%Pkg/Keep-old-leftovers%\n";
         publish(index, deleteIndex);
         QVERIFY(writeFile(target->path() + "/Pkg/Keep", "abc"));
-        AppHarness app(base(), target->path());
+        AppHarness app(server->base(), target->path());
 
         QVERIFY(app.index());
 
@@ -157,7 +151,7 @@ private slots:
         const QByteArray index = longIndex(200 * 1024);
         const QByteArray deleteIndex = "1%Pkg/old%\n";
         publish(index, deleteIndex);
-        AppHarness app(base(), target->path());
+        AppHarness app(server->base(), target->path());
         {
             FileSizeLimit limit(64 * 1024);
             QVERIFY(limit.isActive());
@@ -207,14 +201,14 @@ private slots:
             QVERIFY(answer.content && answer.content->size() > 0 && answer.content->size() < 64 * 1024);
             server->setResponse("/package/" + remoteName, answer);
         }
-        AppHarness app(base(), target->path());
+        AppHarness app(server->base(), target->path());
 
         QVERIFY(app.index());
 
         const QStringList messages = app.newMessages();
         const QString line = QString("Error: The file <%1> is larger than 0.0625 MB, more than an index file may be; "
                                      "its download was stopped.")
-                                 .arg(base() + remoteName);
+                                 .arg(server->base() + remoteName);
         QVERIFY2(messages.contains(line), qPrintable(messages.join('\n')));
         QCOMPARE(messages.last(), Failed);
         QVERIFY(!messages.contains("Error: The index file has zero size!"));
@@ -232,7 +226,7 @@ private slots:
         server->setResponse("/package/vireo-indexes.idx", gzipAnswer(index));
         server->setResponse("/package/vireo-indexes-for-delete.idx", gzipAnswer(deleteIndex));
         QVERIFY(writeFile(target->path() + "/Pkg/Keep", "abc"));
-        AppHarness app(base(), target->path());
+        AppHarness app(server->base(), target->path());
 
         QVERIFY(app.index());
 

@@ -1,6 +1,6 @@
 #include "appharness.h"
 #include "collectionfixture.h"
-#include "httptestserver.h"
+#include "packageserver.h"
 #include "requestpolicy.h"
 #include "testprofile.h"
 
@@ -54,17 +54,12 @@ class TestIndexRun : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<HttpTestServer> server;
-    std::unique_ptr<QTemporaryDir> serverRoot;
+    std::unique_ptr<PackageServer> server;
     std::unique_ptr<QTemporaryDir> target;
-
-    QString packageFolder() const { return serverRoot->path() + "/package"; }
-    QString base() const { return server->baseUrl() + "package/"; }
 
     void publishIndex(const QByteArray &index, const QByteArray &deleteIndex = QByteArray())
     {
-        QVERIFY(writeFile(packageFolder() + "/vireo-indexes.idx", index));
-        QVERIFY(writeFile(packageFolder() + "/vireo-indexes-for-delete.idx", deleteIndex));
+        QVERIFY(server->writeIndex(index, deleteIndex));
     }
 
     // A package whose one file takes seconds to check, and a small one beside it.
@@ -96,11 +91,9 @@ private slots:
     {
         TestProfile::clearSettings();
         RequestPolicy::setTransferTimeout(std::chrono::milliseconds(30000));
-        serverRoot = std::make_unique<QTemporaryDir>();
         target = std::make_unique<QTemporaryDir>();
-        server = std::make_unique<HttpTestServer>();
+        server = std::make_unique<PackageServer>();
         QVERIFY(server->start());
-        server->setRoot(serverRoot->path());
         QDir(QDir::homePath() + "/.config/Vireo-Updater").removeRecursively();
     }
 
@@ -201,7 +194,7 @@ private slots:
         QFETCH(QString, reportLine);
         publishIndex(index);
         installFiles(installed);
-        AppHarness app(base(), target->path());
+        AppHarness app(server->base(), target->path());
 
         QVERIFY(app.index());
 
@@ -257,7 +250,7 @@ private slots:
                      + packageLine(package, 3) + fileLine(path, abc));
         // Installed, so that a file line that were examined would be up to date.
         installFiles({{"Kept/a.obj", abc}, {path, abc}});
-        AppHarness app(base(), target->path());
+        AppHarness app(server->base(), target->path());
 
         QVERIFY(app.index());
 
@@ -292,7 +285,7 @@ private slots:
                      + packageLine("B", 3) + fileLine("B/h", "hij"));
         installFiles(files);
         ageInstalledFiles(files);
-        AppHarness app(base(), target->path());
+        AppHarness app(server->base(), target->path());
         QVERIFY(app.index());
         const quint64 afterFirst = CollectionCheck::filesHashedInProcess();
         QVERIFY(app.index());
@@ -314,10 +307,10 @@ private slots:
     void recheckAfterUpdateReadsNothingItWrote()
     {
         const QList<Package> packages{{"A", {{"f", "abc"}, {"g", "defg"}}}, {"B", {{"h", "hij"}}}};
-        publishIndex(publish(packageFolder(), packages));
+        publishIndex(publish(server->published(), packages));
         installFiles({{"B/h", "hij"}});
         ageInstalledFiles({{"B/h", "hij"}});
-        AppHarness app(base(), target->path());
+        AppHarness app(server->base(), target->path());
         QVERIFY(app.index());
         QCOMPARE(app.column(5), QStringList({"Not installed", "Up-to-date"}));
         const quint64 beforeUpdate = CollectionCheck::filesHashedInProcess();
@@ -330,7 +323,7 @@ private slots:
     void cancelDuringCheck()
     {
         publishLongCheck();
-        AppHarness app(base(), target->path());
+        AppHarness app(server->base(), target->path());
         QTest::mousePress(app.button("PrevButton"), Qt::LeftButton);
         QVERIFY(checkUnderWay(app));
         QVERIFY(app.button("CancelButton")->isEnabled());
@@ -356,7 +349,7 @@ private slots:
     void closingTheWindowEndsTheCheck()
     {
         publishLongCheck();
-        auto app = std::make_unique<AppHarness>(base(), target->path());
+        auto app = std::make_unique<AppHarness>(server->base(), target->path());
         QTest::mousePress(app->button("PrevButton"), Qt::LeftButton);
         QVERIFY(checkUnderWay(*app));
         QElapsedTimer closing;
@@ -372,7 +365,7 @@ private slots:
         Response slow = Response::body(headerLine() + packageLine("P", 3) + fileLine("P/f", "abc"));
         slow.delayMs = 300;
         server->setResponseOnce("/package/vireo-indexes.idx", slow);
-        AppHarness app(base(), target->path());
+        AppHarness app(server->base(), target->path());
         QTest::mousePress(app.button("PrevButton"), Qt::LeftButton);
         QTemporaryDir other;
         QSettings(SettingsKeys::Organisation, SettingsKeys::Application).setValue(SettingsKeys::FolderName, other.path());
@@ -388,12 +381,12 @@ private slots:
     {
         const QByteArray index = headerLine() + packageLine("P", 3) + fileLine("P/f", "abc");
         publishIndex(index);
-        QVERIFY(writeFile(serverRoot->path() + "/other/vireo-indexes.idx", index));
-        QVERIFY(writeFile(serverRoot->path() + "/other/vireo-indexes-for-delete.idx", QByteArray()));
+        QVERIFY(writeFile(server->root() + "/other/vireo-indexes.idx", index));
+        QVERIFY(writeFile(server->root() + "/other/vireo-indexes-for-delete.idx", QByteArray()));
         Response slow = Response::body(index);
         slow.delayMs = 300;
         server->setResponseOnce("/package/vireo-indexes.idx", slow);
-        AppHarness app(base(), target->path());
+        AppHarness app(server->base(), target->path());
         QTest::mousePress(app.button("PrevButton"), Qt::LeftButton);
         QSettings(SettingsKeys::Organisation, SettingsKeys::Application)
             .setValue(SettingsKeys::CurServer, server->baseUrl() + "other/");
@@ -410,7 +403,7 @@ private slots:
     {
         publishIndex(headerLine() + "11%Open%1572864%x%2.1%beta\n" + "11%Closed%1024%x%1.0%final%\n"
                      + "11%%Two fields\n");
-        AppHarness app(base(), target->path());
+        AppHarness app(server->base(), target->path());
         QVERIFY(app.index());
 
         QCOMPARE(app.column(1), QStringList({"Closed", "Open"}));
@@ -428,7 +421,7 @@ private slots:
         publishIndex(headerLine() + packageLine("A", 3) + fileLine("A/f", abc) + packageLine("B", 3)
                      + fileLine("B/f", abc) + packageLine("C", 3) + fileLine("C/f", abc));
         installFiles({{"A/f", abc}, {"B/f", "xyz"}});
-        AppHarness app(base(), target->path());
+        AppHarness app(server->base(), target->path());
         QVERIFY(app.index());
         QCOMPARE(app.table()->item(0, 5)->foreground().color(), QColor(Qt::darkGreen));
         QCOMPARE(app.table()->item(1, 5)->foreground().color(), QColor(Qt::red));
@@ -448,7 +441,7 @@ private slots:
         QVERIFY(sparse.open(QIODevice::WriteOnly));
         QVERIFY(sparse.resize(large));
         sparse.close();
-        AppHarness app(base(), target->path());
+        AppHarness app(server->base(), target->path());
 
         QVERIFY(app.index());
 
@@ -473,7 +466,7 @@ private slots:
         QFETCH(QByteArray, index);
         QFETCH(QStringList, errors);
         publishIndex(index);
-        AppHarness app(base(), target->path());
+        AppHarness app(server->base(), target->path());
         QVERIFY(app.index());
         QCOMPARE(app.newMessages(), QStringList{Downloading} + errors + QStringList{Failed});
         QVERIFY(!app.button("NextButton")->isEnabled());
@@ -487,7 +480,7 @@ private slots:
             answer.delayMs = 200;
             return answer;
         }());
-        AppHarness app(base(), target->path());
+        AppHarness app(server->base(), target->path());
         QVERIFY(app.index());
         QCOMPARE(app.newMessages(), QStringList({Downloading, "Error : 404 - Not Found.", Failed}));
         QVERIFY(!app.button("NextButton")->isEnabled());
@@ -498,7 +491,7 @@ private slots:
         publishIndex(headerLine());
         server->setResponse("/package/vireo-indexes-for-delete.idx", Response::stall());
         server->setResponse("/package/vireo-indexes.idx", Response::status(500, "Internal Server Error"));
-        AppHarness app(base(), target->path());
+        AppHarness app(server->base(), target->path());
         QVERIFY(app.index());
         QCOMPARE(app.newMessages(), QStringList({Downloading, "Error : 500 - Internal Server Error.",
                                                  Failed, "Error : 0 - .", Failed}));
@@ -531,7 +524,7 @@ private slots:
         slow.delayMs = 300;
         server->setResponse(slowPath, slow);
         installFiles({{"P/f", "abc"}});
-        AppHarness app(base(), target->path());
+        AppHarness app(server->base(), target->path());
         QVERIFY(app.index());
         QCOMPARE(app.newMessages(), QStringList({Downloading, Congratulations}));
         QCOMPARE(app.column(1), QStringList{"P"});
@@ -540,7 +533,7 @@ private slots:
     void emptyDeleteIndexIsAccepted()
     {
         publishIndex(headerLine() + packageLine("P", 0), QByteArray());
-        AppHarness app(base(), target->path());
+        AppHarness app(server->base(), target->path());
         QVERIFY(app.index());
         QCOMPARE(app.newMessages(), QStringList({Downloading, Congratulations}));
     }
@@ -548,8 +541,8 @@ private slots:
     void baseAddressWithoutSlash()
     {
         publishIndex(headerLine());
-        QVERIFY(writeFile(serverRoot->path() + "/packagevireo-indexes.idx", headerLine() + packageLine("P", 0)));
-        QVERIFY(writeFile(serverRoot->path() + "/packagevireo-indexes-for-delete.idx", QByteArray()));
+        QVERIFY(writeFile(server->root() + "/packagevireo-indexes.idx", headerLine() + packageLine("P", 0)));
+        QVERIFY(writeFile(server->root() + "/packagevireo-indexes-for-delete.idx", QByteArray()));
         AppHarness app(server->baseUrl() + "package", target->path());
         QVERIFY(app.index());
         QVERIFY(server->requestedPaths().contains("/packagevireo-indexes.idx"));
@@ -562,7 +555,7 @@ private slots:
         QVERIFY(!QDir(QDir::homePath() + "/.config/Vireo-Updater").exists());
         const QByteArray index = headerLine() + packageLine("P", 0);
         publishIndex(index, "3%gone%\n");
-        AppHarness app(base(), target->path());
+        AppHarness app(server->base(), target->path());
         QVERIFY(app.index());
         QCOMPARE(readFile(localCopy("vireo-indexes.idx")), index);
         QCOMPARE(readFile(localCopy("vireo-indexes-for-delete.idx")), QByteArray("3%gone%\n"));
@@ -596,9 +589,9 @@ private slots:
         QFETCH(QStringList, expected);
         const QByteArray index = headerLine() + packageLine("P", 0);
         publishIndex("0 not this one\n");
-        QVERIFY(writeFile(serverRoot->path() + "/elsewhere/index.idx", index));
+        QVERIFY(writeFile(server->root() + "/elsewhere/index.idx", index));
         server->setResponse("/package/vireo-indexes.idx", Response::redirect(server->baseUrl() + location.mid(1)));
-        AppHarness app(base(), target->path());
+        AppHarness app(server->base(), target->path());
         QVERIFY(app.index());
         QCOMPARE(app.newMessages(), expected);
         if (expected.contains(Congratulations))
@@ -609,7 +602,7 @@ private slots:
     {
         publishIndex(headerLine() + packageLine("P", 0));
         server->setResponse("/package/vireo-indexes.idx", Response::redirect("ftp://127.0.0.1/x", 302));
-        AppHarness app(base(), target->path());
+        AppHarness app(server->base(), target->path());
         QVERIFY(app.index());
         const QStringList messages = app.newMessages();
         QCOMPARE(messages.last(), Failed);
@@ -621,7 +614,7 @@ private slots:
         RequestPolicy::setTransferTimeout(std::chrono::milliseconds(300));
         publishIndex(headerLine());
         server->setResponse("/package/vireo-indexes.idx", Response::stall());
-        AppHarness app(base(), target->path());
+        AppHarness app(server->base(), target->path());
         QVERIFY(app.index(10000));
         const QStringList messages = app.newMessages();
         QCOMPARE(messages.first(), Downloading);
@@ -635,7 +628,7 @@ private slots:
         RequestPolicy::setTransferTimeout(std::chrono::milliseconds(300));
         publishIndex(headerLine());
         server->setResponse("/package/vireo-indexes.idx", Response::stall());
-        const QString withCredentials = QString(base()).replace("http://", "http://reader:s3cret@");
+        const QString withCredentials = QString(server->base()).replace("http://", "http://reader:s3cret@");
         AppHarness app(withCredentials, target->path());
         QVERIFY(app.index(10000));
         const QStringList messages = app.newMessages();

@@ -1,7 +1,7 @@
 #include "appharness.h"
 #include "collectionfixture.h"
-#include "httptestserver.h"
 #include "mainwindow.h"
+#include "packageserver.h"
 #include "settingskeys.h"
 #include "testprofile.h"
 #include "ui_mainwindow.h"
@@ -92,24 +92,15 @@ QStringList popupActions(const std::function<void()> &open)
 const char CslSubPath[] = "/Resources/plugins/X-IvAp Resources/CSL";
 
 // A server with one published package, for tests that run the index.
-struct PackageServer
+struct OnePackageServer : PackageServer
 {
-    HttpTestServer server;
-    QTemporaryDir root;
-
-    PackageServer()
+    OnePackageServer()
     {
-        using namespace CollectionFixture;
-        if (!server.start())
+        if (!start())
             qFatal("test server does not start");
-        server.setRoot(root.path());
-        const QString folder = root.path() + "/package";
-        const QByteArray index = publish(folder, {Package{"P", {{"model.obj", "abc"}}}});
-        writeFile(folder + "/vireo-indexes.idx", index);
-        writeFile(folder + "/vireo-indexes-for-delete.idx", QByteArray());
+        publishIndex({CollectionFixture::Package{"P", {{"model.obj", "abc"}}}});
     }
-    QString base() const { return server.baseUrl() + "package/"; }
-    int indexRequests() const { return server.requestedPaths().count("/package/vireo-indexes.idx"); }
+    int indexRequests() const { return requestedPaths().count("/package/vireo-indexes.idx"); }
 };
 
 } // namespace
@@ -355,7 +346,7 @@ private slots:
         const QString chosenFolder = QDir::homePath() + "/" + chosen + CslSubPath;
         QVERIFY(QDir().mkpath(folderA));
         QVERIFY(QDir().mkpath(chosenFolder));
-        const PackageServer packages;
+        const OnePackageServer packages;
         AppHarness harness(packages.base(), folderA);
         QVERIFY(harness.index());
         QPushButton *update = harness.button("NextButton");
@@ -400,12 +391,12 @@ private slots:
 
         const QString target = QDir::homePath() + "/A" + CslSubPath;
         QVERIFY(QDir().mkpath(target));
-        const PackageServer packages;
-        const QString otherFolder = packages.root.path() + "/other";
+        const OnePackageServer packages;
+        const QString otherFolder = packages.root() + "/other";
         QVERIFY(CollectionFixture::writeFile(otherFolder + "/vireo-indexes.idx",
-                                             CollectionFixture::readFile(packages.root.path() + "/package/vireo-indexes.idx")));
+                                             CollectionFixture::readFile(packages.published() + "/vireo-indexes.idx")));
         QVERIFY(CollectionFixture::writeFile(otherFolder + "/vireo-indexes-for-delete.idx", QByteArray()));
-        store().setValue("Server3", packages.server.baseUrl() + "other/");
+        store().setValue("Server3", packages.baseUrl() + "other/");
         AppHarness harness(packages.base(), target);
         QVERIFY(harness.index());
         QPushButton *update = harness.button("NextButton");
@@ -417,7 +408,7 @@ private slots:
         if (!tick.isEmpty())
             child<QCheckBox>(dialog, qPrintable(tick))->setChecked(true);
         if (!serverText.isEmpty())
-            child<QLineEdit>(dialog, "server2")->setText(packages.server.baseUrl() + serverText);
+            child<QLineEdit>(dialog, "server2")->setText(packages.baseUrl() + serverText);
         QTest::mousePress(child<QPushButton>(dialog, qPrintable(button)), Qt::LeftButton);
         QVERIFY(!dialog->isVisible());
 
@@ -455,7 +446,7 @@ private slots:
     {
         const QString target = QDir::homePath() + "/A" + CslSubPath;
         QVERIFY(QDir().mkpath(target));
-        const PackageServer packages;
+        const OnePackageServer packages;
         AppHarness harness(packages.base(), target);
         QVERIFY(harness.index());
         harness.newMessages();

@@ -1,12 +1,12 @@
 #include "appharness.h"
 #include "collectionfixture.h"
 #include "gzip.h"
-#include "httptestserver.h"
 #include "infosummary.h"
 #include "mainwindow.h"
 #include "netreply.h"
 #include "nettransport.h"
 #include "packageadditionalinfo.h"
+#include "packageserver.h"
 #include "requestpolicy.h"
 #include "testprofile.h"
 
@@ -216,30 +216,25 @@ class TestPackageInfo : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<HttpTestServer> server;
-    std::unique_ptr<QTemporaryDir> serverRoot;
+    std::unique_ptr<PackageServer> server;
     std::unique_ptr<QTemporaryDir> target;
     std::unique_ptr<AppHarness> harness;
 
-    QString packageFolder() const { return serverRoot->path() + "/package"; }
-    QString base() const { return server->baseUrl() + "package/"; }
 
     void publishPackages(const QStringList &names)
     {
         QList<Package> packages;
         for (const QString &name : names)
             packages.append(Package{name, {{"model.obj", "abc"}}});
-        const QByteArray index = publish(packageFolder(), packages);
-        QVERIFY(writeFile(packageFolder() + "/vireo-indexes.idx", index));
-        QVERIFY(writeFile(packageFolder() + "/vireo-indexes-for-delete.idx", QByteArray()));
+        QVERIFY(server->publishIndex(packages));
     }
 
     void publishInfo(const QString &name, const QByteArray &content)
     {
-        QVERIFY(writeFile(packageFolder() + "/" + name + "/vireo-info.info", content));
+        QVERIFY(writeFile(server->published() + "/" + name + "/vireo-info.info", content));
     }
 
-    void openApp() { harness = std::make_unique<AppHarness>(base(), target->path()); }
+    void openApp() { harness = std::make_unique<AppHarness>(server->base(), target->path()); }
 
     PackageAdditionalInfo *dialog() const
     {
@@ -334,11 +329,9 @@ private slots:
     {
         TestProfile::clearSettings();
         RequestPolicy::setTransferTimeout(std::chrono::milliseconds(30000));
-        serverRoot = std::make_unique<QTemporaryDir>();
         target = std::make_unique<QTemporaryDir>();
-        server = std::make_unique<HttpTestServer>();
+        server = std::make_unique<PackageServer>();
         QVERIFY(server->start());
-        server->setRoot(serverRoot->path());
     }
 
     void cleanup()
@@ -491,7 +484,7 @@ private slots:
         QFETCH(QString, summary);
 
         publishPackages({"P"});
-        QFile info(packageFolder() + "/P/vireo-info.info");
+        QFile info(server->published() + "/P/vireo-info.info");
         QVERIFY(info.open(QIODevice::WriteOnly));
         const QByteArray head = "Title\r\n";
         QVERIFY(info.write(head + QByteArray(int(qMin<qint64>(size, 4096) - head.size()), 'x')) > 0);

@@ -6,7 +6,7 @@
 
 #include "collectionfixture.h"
 #include "downloadretry.h"
-#include "httptestserver.h"
+#include "packageserver.h"
 #include "partialfolder.h"
 #include "placingrules.h"
 #include "requestpolicy.h"
@@ -28,17 +28,6 @@ using namespace CollectionFixture;
 namespace {
 
 constexpr qint64 MiB = 1024 * 1024;
-
-QByteArray patterned(qint64 size, quint32 seed = 0x9E3779B9u)
-{
-    QByteArray data(int(size), Qt::Uninitialized);
-    quint32 state = seed;
-    for (int i = 0; i < data.size(); ++i) {
-        state = state * 1664525u + 1013904223u;
-        data[i] = char(state >> 24);
-    }
-    return data;
-}
 
 bool symlink(const QString &to, const QString &at)
 {
@@ -74,32 +63,18 @@ class TestPartialLinks : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<HttpTestServer> server;
-    std::unique_ptr<QTemporaryDir> serverRoot;
+    std::unique_ptr<PackageServer> server;
     std::unique_ptr<QTemporaryDir> workspace;
 
     // The target is a CSL folder, the plugin's data files live in the folder above it.
     QString target() const { return workspace->path() + "/Resources/CSL"; }
     QString outside() const { return workspace->path() + "/outside"; }
     QString victim() const { return outside() + "/victim.bin"; }
-    QString published() const { return serverRoot->path() + "/package"; }
-
-    TransferItem publishedItem(const QString &relative, const QByteArray &content)
-    {
-        writeFile(published() + "/" + relative, content);
-        TransferItem item;
-        item.relativePath = relative;
-        item.url = QUrl(server->baseUrl() + "package/" + relative);
-        item.targetPath = target() + "/" + relative;
-        item.listedSize = content.size();
-        item.listedMd5 = md5Of(content);
-        return item;
-    }
 
     // The ETag the server gives a published file.
     QByteArray etagOf(const QString &relative) const
     {
-        const QFileInfo served(published() + "/" + relative);
+        const QFileInfo served(server->published() + "/" + relative);
         return '"' + QByteArray::number(served.size()) + '-'
                + QByteArray::number(served.lastModified().toMSecsSinceEpoch()) + '"';
     }
@@ -169,13 +144,11 @@ private slots:
     {
         RequestPolicy::setTransferTimeout(std::chrono::milliseconds(5000));
         DownloadRetry::setBackoffUnit(std::chrono::milliseconds(5));
-        serverRoot = std::make_unique<QTemporaryDir>();
         workspace = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir().mkpath(target()));
         QVERIFY(writeFile(victim(), "outside the target, not to be written\n"));
-        server = std::make_unique<HttpTestServer>();
+        server = std::make_unique<PackageServer>();
         QVERIFY(server->start());
-        server->setRoot(serverRoot->path());
         server->setRangeRequests(true);
     }
 
@@ -209,7 +182,7 @@ private slots:
         QFETCH(Plant, what);
         QFETCH(qint64, size);
         const QByteArray content = patterned(size);
-        const TransferItem item = publishedItem("P/sub/file.bin", content);
+        const TransferItem item = server->publishedItem("P/sub/file.bin", content, target());
         plant(what, item, content);
         if (QTest::currentTestFailed())
             return;

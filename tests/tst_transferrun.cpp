@@ -7,7 +7,7 @@
 #include "downloadjob.h"
 #include "downloadretry.h"
 #include "gzip.h"
-#include "httptestserver.h"
+#include "packageserver.h"
 #include "partialfolder.h"
 #include "requestpolicy.h"
 #include "testprofile.h"
@@ -45,18 +45,6 @@ struct RunResult
     bool cancelled = false;
 };
 
-// Content that no shifted or repeated piece of itself matches.
-QByteArray patterned(qint64 size)
-{
-    QByteArray data(int(size), Qt::Uninitialized);
-    quint32 state = 0x9E3779B9u;
-    for (int i = 0; i < data.size(); ++i) {
-        state = state * 1664525u + 1013904223u;
-        data[i] = char(state >> 24);
-    }
-    return data;
-}
-
 // What a request's Accept-Encoding says of the bytes it wants: only the stored ones, or also
 // compressed ones.
 bool acceptsCompressed(const HttpTestServer::Request &request)
@@ -83,24 +71,10 @@ class TestTransferRun : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<HttpTestServer> server;
-    std::unique_ptr<QTemporaryDir> serverRoot;
+    std::unique_ptr<PackageServer> server;
     std::unique_ptr<QTemporaryDir> workspace;
 
     QString target() const { return workspace->path() + "/target"; }
-    QString published() const { return serverRoot->path() + "/package"; }
-
-    TransferItem publishedItem(const QString &relative, const QByteArray &content)
-    {
-        writeFile(published() + "/" + relative, content);
-        TransferItem item;
-        item.relativePath = relative;
-        item.url = QUrl(server->baseUrl() + "package/" + relative);
-        item.targetPath = target() + "/" + relative;
-        item.listedSize = content.size();
-        item.listedMd5 = md5Of(content);
-        return item;
-    }
 
     static TransferRun::Options options(const QString &folder, int parallel = 1, qint64 rate = 0)
     {
@@ -146,12 +120,10 @@ private slots:
     {
         RequestPolicy::setTransferTimeout(std::chrono::milliseconds(5000));
         DownloadRetry::setBackoffUnit(std::chrono::milliseconds(5));
-        serverRoot = std::make_unique<QTemporaryDir>();
         workspace = std::make_unique<QTemporaryDir>();
         QDir().mkpath(target());
-        server = std::make_unique<HttpTestServer>();
+        server = std::make_unique<PackageServer>();
         QVERIFY(server->start());
-        server->setRoot(serverRoot->path());
     }
 
     void cleanup()
@@ -178,7 +150,7 @@ private slots:
         const int delayMs = 300 * Slowdown;
         QVector<TransferItem> items;
         for (int i = 0; i < files; ++i)
-            items.append(publishedItem(QStringLiteral("P/f%1").arg(i), QByteArray::number(i)));
+            items.append(server->publishedItem(QStringLiteral("P/f%1").arg(i), QByteArray::number(i), target()));
         QElapsedTimer clock;
         clock.start();
         QVector<qint64> arrivals;
@@ -225,7 +197,7 @@ private slots:
         const int files = 60;
         QVector<TransferItem> items;
         for (int i = 0; i < files; ++i)
-            items.append(publishedItem(QStringLiteral("P/f%1.txt").arg(i), patterned(2000 + i)));
+            items.append(server->publishedItem(QStringLiteral("P/f%1.txt").arg(i), patterned(2000 + i), target()));
         // Answers that take a moment, so that the run wants every connection it may have at once.
         server->setHandler([](const HttpTestServer::Request &) {
             Response file;
@@ -269,7 +241,7 @@ private slots:
         QFETCH(int, requests);
         QFETCH(bool, placed);
         QFETCH(QString, line);
-        const TransferItem item = publishedItem("P/file.txt", "content");
+        const TransferItem item = server->publishedItem("P/file.txt", "content", target());
         writeFile(item.targetPath, "previous");
         for (const QString &answer : answers)
             server->setResponseOnce("/package/P/file.txt", answerFor(answer));
@@ -305,7 +277,7 @@ private slots:
         // Large enough that scheduling delays on a busy machine stay well inside one class of gap.
         const int unitMs = 100;
         DownloadRetry::setBackoffUnit(std::chrono::milliseconds(unitMs));
-        const TransferItem item = publishedItem("P/file.txt", "content");
+        const TransferItem item = server->publishedItem("P/file.txt", "content", target());
         Response busy = Response::status(429, "Too Many Requests");
         if (!retryAfter.isEmpty())
             busy.headers.append(qMakePair(QByteArray("Retry-After"), retryAfter));
@@ -365,8 +337,8 @@ private slots:
         QFETCH(qint64, bodySize);
         QFETCH(int, requests);
         QFETCH(QString, line);
-        TransferItem item = publishedItem("mtl.dat", QByteArray(1000, 'x'));
-        writeFile(published() + "/mtl.dat", QByteArray(int(bodySize), 'y'));
+        TransferItem item = server->publishedItem("mtl.dat", QByteArray(1000, 'x'), target());
+        writeFile(server->published() + "/mtl.dat", QByteArray(int(bodySize), 'y'));
         if (pluginDataFile) {
             item.pluginDataFile = true;
             item.listedSize = -1;
@@ -388,7 +360,7 @@ private slots:
     {
         server->setRangeRequests(true);
         const QByteArray content = patterned(64 * MiB);
-        const TransferItem item = publishedItem("P/large.bin", content);
+        const TransferItem item = server->publishedItem("P/large.bin", content, target());
         server->setResponseOnce("/package/P/large.bin", Response::cutOff(40 * MiB));
 
         const RunResult result = runAll({item}, options(target()), 60000);
@@ -435,7 +407,7 @@ private slots:
         QFETCH(bool, firstCompressed);
         QFETCH(int, requests);
         const QByteArray content = patterned(300);
-        TransferItem item = publishedItem("mtl.dat", content);
+        TransferItem item = server->publishedItem("mtl.dat", content, target());
         if (pluginDataFile) {
             item.pluginDataFile = true;
             item.listedSize = -1;
@@ -473,7 +445,7 @@ private slots:
         QFETCH(bool, validatorChanges);
         server->setRangeRequests(rangesHonoured);
         const QByteArray content = patterned(4 * MiB);
-        const TransferItem item = publishedItem("P/file.bin", content);
+        const TransferItem item = server->publishedItem("P/file.bin", content, target());
         Response cut = Response::cutOff(2 * MiB);
         if (!rangesHonoured) {
             // A validator, so that a resume is tried, but no ranges.
@@ -486,7 +458,7 @@ private slots:
         int seen = 0;
         connect(server.get(), &HttpTestServer::requestReceived, this, [&] {
             if (++seen == 2 && validatorChanges) {
-                QFile file(published() + "/P/file.bin");
+                QFile file(server->published() + "/P/file.bin");
                 QVERIFY(file.open(QIODevice::ReadWrite));
                 QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
             }
@@ -505,12 +477,12 @@ private slots:
     {
         server->setRangeRequests(true);
         const QByteArray content = patterned(6 * MiB);
-        const TransferItem item = publishedItem("P/file.bin", content);
+        const TransferItem item = server->publishedItem("P/file.bin", content, target());
         const PartialFolder partials(target());
         QVERIFY(partials.ensure());
         const QString stem = PartialFolder::stemOf(item);
         QVERIFY(writeFile(partials.partialPath(stem), content.left(int(3 * MiB))));
-        const QFileInfo served(published() + "/P/file.bin");
+        const QFileInfo served(server->published() + "/P/file.bin");
         QVERIFY(partials.writeValidator(stem, '"' + QByteArray::number(served.size()) + '-'
                                                   + QByteArray::number(served.lastModified().toMSecsSinceEpoch()) + '"'));
 
@@ -529,7 +501,7 @@ private slots:
     {
         server->setRangeRequests(true);
         const QByteArray content = patterned(8 * MiB);
-        const TransferItem item = publishedItem("P/file.bin", content);
+        const TransferItem item = server->publishedItem("P/file.bin", content, target());
         const PartialFolder partials(target());
         const QString partialPath = partials.partialPath(PartialFolder::stemOf(item));
         RunResult result;
@@ -563,7 +535,7 @@ private slots:
         const int parallel = 6;
         QVector<TransferItem> items;
         for (int i = 0; i < 2 * parallel; ++i)
-            items.append(publishedItem(QStringLiteral("P/file%1.bin").arg(i), patterned(4 * MiB)));
+            items.append(server->publishedItem(QStringLiteral("P/file%1.bin").arg(i), patterned(4 * MiB), target()));
         RunResult result;
         TransferRun run;
         follow(run, result, items.size());
@@ -598,7 +570,8 @@ private slots:
         const qint64 rate = 100 * 1024;
         QVector<TransferItem> items;
         for (int i = 0; i < parallel; ++i)
-            items.append(publishedItem(QStringLiteral("P/file%1.bin").arg(i), patterned(5 * rate / parallel)));
+            items.append(
+                server->publishedItem(QStringLiteral("P/file%1.bin").arg(i), patterned(5 * rate / parallel), target()));
         QElapsedTimer clock;
         clock.start();
         const RunResult result = runAll(items, options(target(), parallel, rate));
@@ -611,7 +584,7 @@ private slots:
 
     void rateLimitChangedDuringARun()
     {
-        const TransferItem item = publishedItem("P/file.bin", patterned(20 * 50 * 1024));
+        const TransferItem item = server->publishedItem("P/file.bin", patterned(20 * 50 * 1024), target());
         RunResult result;
         TransferRun run;
         follow(run, result, 1);
@@ -663,9 +636,10 @@ private slots:
 
     void progressCountsTheWholeRun()
     {
-        QVector<TransferItem> items{publishedItem("P/a", patterned(300000)), publishedItem("P/b", patterned(700000))};
-        items.append(publishedItem("P/missing", "never"));
-        QFile::remove(published() + "/P/missing");
+        QVector<TransferItem> items{server->publishedItem("P/a", patterned(300000), target()),
+                                    server->publishedItem("P/b", patterned(700000), target())};
+        items.append(server->publishedItem("P/missing", "never", target()));
+        QFile::remove(server->published() + "/P/missing");
         RunResult result;
         TransferRun run;
         follow(run, result, items.size());

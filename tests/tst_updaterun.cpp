@@ -3,8 +3,7 @@
 #include "freespace.h"
 #include "mainwindow.h"
 #include "updatestep.h"
-#include "downloadretry.h"
-#include "httptestserver.h"
+#include "packageserver.h"
 #include "requestpolicy.h"
 #include "settingskeys.h"
 #include "targetlock.h"
@@ -62,72 +61,37 @@ class TestUpdateRun : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<HttpTestServer> server;
-    std::unique_ptr<QTemporaryDir> serverRoot;
+    std::unique_ptr<PackageServer> server;
     std::unique_ptr<QTemporaryDir> workspace;
     std::unique_ptr<AppHarness> app;
 
-    QString published() const { return serverRoot->path() + "/package"; }
-    QString base() const { return server->baseUrl() + "package/"; }
     QString plainTarget() const { return workspace->path() + "/models"; }
     QString pluginFolder() const { return workspace->path() + "/X-Plane/Resources/plugins/X-IvAp Resources"; }
     QString pluginTarget() const { return pluginFolder() + "/CSL"; }
-
-    QByteArray publishIndex(const QList<Package> &packages, const QByteArray &deleteIndex = QByteArray())
-    {
-        const QByteArray index = publish(published(), packages);
-        writeFile(published() + "/vireo-indexes.idx", index);
-        writeFile(published() + "/vireo-indexes-for-delete.idx", deleteIndex);
-        return index;
-    }
-
-    void writeIndex(const QByteArray &index, const QByteArray &deleteIndex = QByteArray())
-    {
-        writeFile(published() + "/vireo-indexes.idx", index);
-        writeFile(published() + "/vireo-indexes-for-delete.idx", deleteIndex);
-    }
 
     // Opens the window on `target`, indexes, selects and updates; returns the messages of the
     // update up to the start of the index run that follows it.
     QStringList indexAndUpdate(const QString &target, const QStringList &select = {}, bool selectNothing = false)
     {
         QDir().mkpath(target);
-        app = std::make_unique<AppHarness>(base(), target);
+        app = std::make_unique<AppHarness>(server->base(), target);
         if (!app->index())
             return {"index did not end"};
-        app->newMessages();
         server->clearRequests();
         if (selectNothing)
             app->table()->clearSelection();
         else
             app->selectPackages(select);
-        if (!app->update())
-            return {"update did not end"};
-        return app->newUpdateMessages();
-    }
-
-    QStringList fileRequests() const
-    {
-        QStringList paths;
-        for (const QString &path : server->requestedPaths())
-            if (!path.endsWith(".idx") && !path.endsWith("/vireo-info.info"))
-                paths << path.mid(QStringLiteral("/package/").size());
-        return paths;
+        return app->updateSelected();
     }
 
 private slots:
     void init()
     {
-        TestProfile::clearSettings();
-        RequestPolicy::setTransferTimeout(std::chrono::milliseconds(30000));
-        DownloadRetry::setBackoffUnit(std::chrono::milliseconds(5));
-        // One download at a time: requests and messages then come one file after another.
-        QSettings(SettingsKeys::Organisation, SettingsKeys::Application).setValue(SettingsKeys::DownloadsAtOnce, 1);
-        serverRoot = std::make_unique<QTemporaryDir>();
+        AppHarness::prepareUpdateRuns();
         workspace = std::make_unique<QTemporaryDir>();
-        server = std::make_unique<HttpTestServer>();
+        server = std::make_unique<PackageServer>();
         QVERIFY(server->start());
-        server->setRoot(serverRoot->path());
     }
 
     void cleanup()
@@ -139,12 +103,12 @@ private slots:
 
     void notEnoughFreeSpace()
     {
-        publishIndex({{"P", {{"large.bin", QByteArray(2 * 1024 * 1024, 'L')}}}});
+        server->publishIndex({{"P", {{"large.bin", QByteArray(2 * 1024 * 1024, 'L')}}}});
         FreeSpace::setProbe([](const QString &) { return qint64(1024 * 1024); });
         const QStringList messages = indexAndUpdate(plainTarget());
         QCOMPARE(messages, QStringList{"Error: Not enough free space in " + plainTarget()
                                        + ": 2.0 MB needed, 1.0 MB free."});
-        QVERIFY(fileRequests().isEmpty());
+        QVERIFY(server->fileRequests().isEmpty());
         QVERIFY(!QFileInfo::exists(plainTarget() + "/P"));
         QVERIFY(app->button("NextButton")->isEnabled());
         QVERIFY(!app->button("CancelButton")->isEnabled());
@@ -154,7 +118,7 @@ private slots:
     // window says so, touches nothing, and can index or update again.
     void updateOfALockedTargetIsRefused()
     {
-        publishIndex({{"P", {{"f", "new"}}}});
+        server->publishIndex({{"P", {{"f", "new"}}}});
         writeFile(plainTarget() + "/P/f", "old");
         auto otherRun = std::make_unique<TargetLock>(plainTarget());
         QCOMPARE(otherRun->tryLock(), TargetLock::State::Held);
@@ -162,7 +126,7 @@ private slots:
         const QStringList messages = indexAndUpdate(plainTarget());
 
         QCOMPARE(messages, QStringList{"Another update of " + plainTarget() + " is running."});
-        QVERIFY(fileRequests().isEmpty());
+        QVERIFY(server->fileRequests().isEmpty());
         QCOMPARE(readFile(plainTarget() + "/P/f"), QByteArray("old"));
         QVERIFY(app->button("PrevButton")->isEnabled());
         QVERIFY(app->button("NextButton")->isEnabled());
@@ -178,9 +142,9 @@ private slots:
     // the event loop gets round to deleting what ran the downloads.
     void targetIsFreeWhenTheIndexRunAfterAnUpdateStarts()
     {
-        publishIndex({{"P", {{"a.obj", "new"}}}});
+        server->publishIndex({{"P", {{"a.obj", "new"}}}});
         QDir().mkpath(plainTarget());
-        app = std::make_unique<AppHarness>(base(), plainTarget());
+        app = std::make_unique<AppHarness>(server->base(), plainTarget());
         QVERIFY(app->index());
         app->selectPackages();
         app->newMessages();
@@ -204,14 +168,14 @@ private slots:
     // From the press of "Update" until a cancelled run has wound down, no other run gets the target.
     void targetIsLockedWhileAnUpdateRuns()
     {
-        publishIndex({{"P", {{"stalled", "new"}}}});
+        server->publishIndex({{"P", {{"stalled", "new"}}}});
         server->setResponse("/package/P/stalled", Response::stall());
         QDir().mkpath(plainTarget());
-        app = std::make_unique<AppHarness>(base(), plainTarget());
+        app = std::make_unique<AppHarness>(server->base(), plainTarget());
         QVERIFY(app->index());
         app->selectPackages();
         QTest::mousePress(app->button("NextButton"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([&] { return fileRequests().contains("P/stalled"); }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return server->fileRequests().contains("P/stalled"); }, 20000));
         QCOMPARE(TargetLock(plainTarget()).tryLock(), TargetLock::State::HeldByAnother);
 
         QTest::mousePress(app->button("CancelButton"), Qt::LeftButton);
@@ -239,12 +203,12 @@ private slots:
         QFETCH(QString, character);
         QFETCH(bool, passedOver);
         const QString path = "Evil" + character + "Name/model" + character + "jbo.exe";
-        writeIndex(headerLine() + packageLine("Evil" + character + "Name", 5) + fileLine(path, "model"));
+        server->writeIndex(headerLine() + packageLine("Evil" + character + "Name", 5) + fileLine(path, "model"));
         server->setResponse("/package/" + path, Response::status(404, "Not Found"));
 
         if (passedOver) {
             QDir().mkpath(plainTarget());
-            app = std::make_unique<AppHarness>(base(), plainTarget());
+            app = std::make_unique<AppHarness>(server->base(), plainTarget());
             QVERIFY(app->index());
             const QStringList messages = app->newMessages();
             QVERIFY2(!messages.join('\n').contains(character), qPrintable(messages.join('\n')));
@@ -263,9 +227,9 @@ private slots:
 
     void cancelOutsideAnUpdateDoesNothing()
     {
-        publishIndex({{"P", {{"f", "content"}}}});
+        server->publishIndex({{"P", {{"f", "content"}}}});
         QDir().mkpath(plainTarget());
-        app = std::make_unique<AppHarness>(base(), plainTarget());
+        app = std::make_unique<AppHarness>(server->base(), plainTarget());
         QVERIFY(app->index());
         app->newMessages();
         server->clearRequests();
@@ -279,7 +243,7 @@ private slots:
         QVERIFY(app->newMessages().isEmpty());
         // No index run was started, and nothing was fetched.
         QVERIFY(server->requestedPaths().filter(".idx").isEmpty());
-        QVERIFY(fileRequests().isEmpty());
+        QVERIFY(server->fileRequests().isEmpty());
         QVERIFY(app->button("PrevButton")->isEnabled());
     }
 
@@ -289,10 +253,10 @@ private slots:
         const int limitKiB = 20;
         // At the first limit the file takes this long; the run has to end in half of it.
         const int atFirstLimitMs = sizeKiB / limitKiB * 1000;
-        publishIndex({{"P", {{"slow.bin", QByteArray(sizeKiB * 1024, 'S')}}}});
+        server->publishIndex({{"P", {{"slow.bin", QByteArray(sizeKiB * 1024, 'S')}}}});
         QSettings(SettingsKeys::Organisation, SettingsKeys::Application).setValue(SettingsKeys::DownloadRateLimit, limitKiB);
         QDir().mkpath(plainTarget());
-        app = std::make_unique<AppHarness>(base(), plainTarget());
+        app = std::make_unique<AppHarness>(server->base(), plainTarget());
         QVERIFY(app->index());
         app->selectPackages();
         QTest::mousePress(app->button("NextButton"), Qt::LeftButton);
@@ -325,14 +289,14 @@ private slots:
     {
         QFETCH(bool, inPluginFolder);
         QFETCH(QStringList, requests);
-        publishIndex({{"P", {{"f", "content"}}}});
+        server->publishIndex({{"P", {{"f", "content"}}}});
         for (const char *name : {"related.txt", "Doc8643.txt", "mtl.dat"})
-            writeFile(published() + "/" + name, QByteArray("new ") + name);
+            writeFile(server->published() + "/" + name, QByteArray("new ") + name);
 
         const QString target = inPluginFolder ? pluginTarget() : plainTarget();
         const QStringList messages = indexAndUpdate(target, {}, true);
 
-        QCOMPARE(fileRequests(), requests);
+        QCOMPARE(server->fileRequests(), requests);
         QCOMPARE(messages.last(), Success);
         QVERIFY(!QFile::exists(target + "/P/f"));
         if (inPluginFolder)
@@ -342,16 +306,16 @@ private slots:
     void selectionFollowsIndexOrder()
     {
         // Index order Zulu, Alpha, Current, Empty; the table shows them sorted by name.
-        QByteArray index = publish(published(), {{"Zulu", {{"z1", "z1"}, {"z2", "z2"}}},
+        QByteArray index = publish(server->published(), {{"Zulu", {{"z1", "z1"}, {"z2", "z2"}}},
                                                  {"Alpha", {{"a1", "a1"}}},
                                                  {"Current", {{"c1", "c1"}, {"c2", "c2"}}}});
         index += packageLine("Empty", 0);
-        writeIndex(index);
+        server->writeIndex(index);
         install(plainTarget(), {{"Current", {{"c1", "c1"}, {"c2", "c2"}}}, {"Zulu", {{"z2", "z2"}}}});
 
         const QStringList messages = indexAndUpdate(plainTarget(), {"Alpha", "Current", "Empty", "Zulu"});
 
-        QCOMPARE(fileRequests(), QStringList({"Zulu/z1", "Alpha/a1"}));
+        QCOMPARE(server->fileRequests(), QStringList({"Zulu/z1", "Alpha/a1"}));
         QCOMPARE(messages, QStringList({"Updating: " + plainTarget() + "/Zulu/z1...",
                                         "Updating: " + plainTarget() + "/Alpha/a1...", Success}));
         QCOMPARE(app->column(5), QStringList({"Up-to-date", "Up-to-date", "Unknown state", "Up-to-date"}));
@@ -362,10 +326,10 @@ private slots:
         QList<Package> packages;
         for (int number = 0; number <= 100; ++number)
             packages.append({QStringLiteral("P%1").arg(number, 3, 10, QLatin1Char('0')), {{"f", "x"}}});
-        publishIndex(packages);
+        server->publishIndex(packages);
         const QStringList messages = indexAndUpdate(pluginTarget(), {"P100"});
 
-        QCOMPARE(fileRequests(), QStringList({"related.txt", "Doc8643.txt", "mtl.dat", "P100/f"}));
+        QCOMPARE(server->fileRequests(), QStringList({"related.txt", "Doc8643.txt", "mtl.dat", "P100/f"}));
         QCOMPARE(readFile(pluginTarget() + "/P100/f"), QByteArray("x"));
         QVERIFY(!QFile::exists(pluginFolder() + "/f"));
         QVERIFY(!QFile::exists(pluginTarget() + "/P100/f.backup"));
@@ -373,7 +337,7 @@ private slots:
 
     void placing()
     {
-        publishIndex({{"P", {{"replaced.txt", "new content"}, {"deep/er/chain/new.txt", "deep"},
+        server->publishIndex({{"P", {{"replaced.txt", "new content"}, {"deep/er/chain/new.txt", "deep"},
                              {"blocked/x.txt", "x"}, {"empty.txt", ""}}}});
         writeFile(plainTarget() + "/P/replaced.txt", "old content");
         // A file where a folder has to be: the target below it cannot be created.
@@ -387,7 +351,7 @@ private slots:
         QCOMPARE(QFileInfo(plainTarget() + "/P/empty.txt").size(), 0);
         QCOMPARE(readFile(plainTarget() + "/P/blocked"), QByteArray("in the way"));
         QCOMPARE(messages.filter("Error: Cannot write file: <" + plainTarget() + "/P/blocked/x.txt>").size(), 1);
-        QCOMPARE(fileRequests(), QStringList({"P/replaced.txt", "P/deep/er/chain/new.txt", "P/empty.txt"}));
+        QCOMPARE(server->fileRequests(), QStringList({"P/replaced.txt", "P/deep/er/chain/new.txt", "P/empty.txt"}));
         QCOMPARE(messages.last(), warning(1));
         QVERIFY(partFiles(plainTarget()).isEmpty());
         QVERIFY(!QFile::exists(plainTarget() + "/P/replaced.txt.backup"));
@@ -412,7 +376,7 @@ private slots:
     {
         QFETCH(Response, answer);
         QFETCH(QString, error);
-        publishIndex({{"P", {{"a.txt", "new content"}, {"b.txt", "bbb"}}}});
+        server->publishIndex({{"P", {{"a.txt", "new content"}, {"b.txt", "bbb"}}}});
         writeFile(plainTarget() + "/P/a.txt", "old content");
         server->setResponse("/package/P/a.txt", answer);
 
@@ -436,8 +400,8 @@ private slots:
 
     void redirectIsFollowed()
     {
-        publishIndex({{"P", {{"a.txt", "new content"}}}});
-        writeFile(serverRoot->path() + "/mirror/a.txt", "new content");
+        server->publishIndex({{"P", {{"a.txt", "new content"}}}});
+        writeFile(server->root() + "/mirror/a.txt", "new content");
         server->setResponse("/package/P/a.txt", Response::redirect(server->baseUrl() + "mirror/a.txt"));
         const QStringList messages = indexAndUpdate(plainTarget());
         QCOMPARE(readFile(plainTarget() + "/P/a.txt"), QByteArray("new content"));
@@ -447,7 +411,7 @@ private slots:
     void stalledDownloadTimesOut()
     {
         RequestPolicy::setTransferTimeout(std::chrono::milliseconds(300));
-        publishIndex({{"P", {{"a.txt", "new a"}, {"b.txt", "new b"}}}});
+        server->publishIndex({{"P", {{"a.txt", "new a"}, {"b.txt", "new b"}}}});
         writeFile(plainTarget() + "/P/a.txt", "old a");
         server->setResponse("/package/P/a.txt", Response::stall());
         const QStringList messages = indexAndUpdate(plainTarget());
@@ -459,10 +423,10 @@ private slots:
     void fullDiskKeepsThePreviousVersion()
     {
         const QByteArray large(256 * 1024, 'L');
-        publishIndex({{"P", {{"large.bin", large}, {"small.txt", "small"}}}});
+        server->publishIndex({{"P", {{"large.bin", large}, {"small.txt", "small"}}}});
         writeFile(plainTarget() + "/P/large.bin", "previous");
         QDir().mkpath(plainTarget());
-        app = std::make_unique<AppHarness>(base(), plainTarget());
+        app = std::make_unique<AppHarness>(server->base(), plainTarget());
         QVERIFY(app->index());
         app->newMessages();
         app->selectPackages();
@@ -513,11 +477,11 @@ private slots:
         QFETCH(bool, fails);
         QFETCH(QByteArray, after);
         QFETCH(QByteArray, backupAfter);
-        publishIndex({});
-        writeIndex(headerLine());
+        server->publishIndex({});
+        server->writeIndex(headerLine());
         for (const char *name : {"related.txt", "Doc8643.txt"})
-            writeFile(published() + "/" + name, "other");
-        writeFile(published() + "/mtl.dat", "new");
+            writeFile(server->published() + "/" + name, "other");
+        writeFile(server->published() + "/mtl.dat", "new");
         const QString mtl = pluginFolder() + "/mtl.dat";
         if (!before.isEmpty())
             writeFile(mtl, before);
@@ -558,13 +522,13 @@ private slots:
         QList<Package> packages{{"P", {}}};
         for (int number = 1; number <= 5; ++number)
             packages[0].files.append({QStringLiteral("f%1").arg(number), QByteArray("new ") + QByteArray::number(number)});
-        publishIndex(packages, "1%P/f1%\n");
+        server->publishIndex(packages, "1%P/f1%\n");
         for (int number = 1; number <= 5; ++number)
             writeFile(plainTarget() + QStringLiteral("/P/f%1").arg(number), "old");
         // f2 never gets its answer: the cancel meets it in flight however slow the machine is.
         server->setResponse("/package/P/f2", Response::stall());
         QDir().mkpath(plainTarget());
-        app = std::make_unique<AppHarness>(base(), plainTarget());
+        app = std::make_unique<AppHarness>(server->base(), plainTarget());
         QVERIFY(app->index());
         app->newMessages();
         server->clearRequests();
@@ -588,7 +552,7 @@ private slots:
 
         const QStringList messages = app->newUpdateMessages();
         if (downloadsAtOnce == 1) {
-            QCOMPARE(fileRequests(), QStringList({"P/f1", "P/f2"}));
+            QCOMPARE(server->fileRequests(), QStringList({"P/f1", "P/f2"}));
             QCOMPARE(readFile(plainTarget() + "/P/f5"), QByteArray("old"));
         }
         QCOMPARE(messages.last(), QStringLiteral("The operation has been canceled by user!"));
@@ -603,11 +567,11 @@ private slots:
 
     void cancelPluginDataFileKeepsItAndItsBackup()
     {
-        writeIndex(headerLine());
+        server->writeIndex(headerLine());
         writeFile(pluginFolder() + "/related.txt", "old related");
         server->setResponse("/package/related.txt", Response::stall());
         QDir().mkpath(pluginTarget());
-        app = std::make_unique<AppHarness>(base(), pluginTarget());
+        app = std::make_unique<AppHarness>(server->base(), pluginTarget());
         QVERIFY(app->index());
         connect(server.get(), &HttpTestServer::requestReceived, this, [&](const QString &path) {
             if (path.endsWith("related.txt"))
@@ -622,7 +586,7 @@ private slots:
 
     void cleanUp()
     {
-        writeIndex(headerLine() + packageLine("P", 0),
+        server->writeIndex(headerLine() + packageLine("P", 0),
                    "1%P/old.txt%\n"
                    "2%Gone%\n"
                    "3%  P/spaced.txt  \n"
@@ -662,7 +626,7 @@ private slots:
 
     void cleanUpOfALinkedFolderRemovesOnlyTheLink()
     {
-        writeIndex(headerLine(), "1%linked%\n");
+        server->writeIndex(headerLine(), "1%linked%\n");
         writeFile(workspace->path() + "/elsewhere/inner.txt", "inner");
         QDir().mkpath(plainTarget());
         QVERIFY(QFile::link(workspace->path() + "/elsewhere", plainTarget() + "/linked"));
@@ -683,9 +647,9 @@ private slots:
     void pathsFromTheIndexNeverLeaveTheTarget()
     {
         QFETCH(QString, path);
-        writeIndex(headerLine() + packageLine("P", 7) + fileLine(path, "escaped"));
-        writeFile(published() + "/escaped.txt", "escaped");
-        writeFile(published() + "/linked/escaped.txt", "escaped");
+        server->writeIndex(headerLine() + packageLine("P", 7) + fileLine(path, "escaped"));
+        writeFile(server->published() + "/escaped.txt", "escaped");
+        writeFile(server->published() + "/linked/escaped.txt", "escaped");
         QDir().mkpath(workspace->path() + "/elsewhere");
         QDir().mkpath(plainTarget());
         QVERIFY(QFile::link(workspace->path() + "/elsewhere", plainTarget() + "/linked"));
@@ -696,7 +660,7 @@ private slots:
         QCOMPARE(snapshot(workspace->path()), outsideBefore);
         QCOMPARE(messages.filter("The path lies outside the target folder.").size(), 1);
         QCOMPARE(messages.last(), warning(1));
-        QVERIFY(fileRequests().isEmpty());
+        QVERIFY(server->fileRequests().isEmpty());
     }
 
     // A line the update may not follow is told once at the check and never fetched; lines that
@@ -723,13 +687,13 @@ private slots:
         QFETCH(QByteArray, fileLines);
         QFETCH(QString, refused);
         QFETCH(QStringList, firstRequests);
-        writeIndex(headerLine() + packageLine("P", 3) + fileLines);
-        writeFile(published() + "/P/x", "one");
-        writeFile(published() + "/P/dir", "dir");
+        server->writeIndex(headerLine() + packageLine("P", 3) + fileLines);
+        writeFile(server->published() + "/P/x", "one");
+        writeFile(server->published() + "/P/dir", "dir");
         writeFile(workspace->path() + "/outside.txt", "outside");
         QDir().mkpath(plainTarget());
         QVERIFY(QFile::link(workspace->path(), plainTarget() + "/linked"));
-        app = std::make_unique<AppHarness>(base(), plainTarget());
+        app = std::make_unique<AppHarness>(server->base(), plainTarget());
 
         QVERIFY(app->index());
         const QStringList checked = app->newMessages();
@@ -740,20 +704,20 @@ private slots:
         server->clearRequests();
         app->selectPackages();
         QVERIFY(app->update());
-        QCOMPARE(fileRequests(), firstRequests);
+        QCOMPARE(server->fileRequests(), firstRequests);
 
         server->clearRequests();
         app->newMessages();
         app->selectPackages();
         QVERIFY(app->update());
-        QCOMPARE(fileRequests(), QStringList{});
+        QCOMPARE(server->fileRequests(), QStringList{});
         QCOMPARE(readFile(workspace->path() + "/outside.txt"), QByteArray("outside"));
     }
 
     void absoluteIndexPathStaysInside()
     {
-        writeIndex(headerLine() + packageLine("P", 3) + fileLine("/abs.txt", "abs"));
-        writeFile(serverRoot->path() + "/package/abs.txt", "abs");
+        server->writeIndex(headerLine() + packageLine("P", 3) + fileLine("/abs.txt", "abs"));
+        writeFile(server->root() + "/package/abs.txt", "abs");
         const QStringList messages = indexAndUpdate(plainTarget());
         QCOMPARE(readFile(plainTarget() + "/abs.txt"), QByteArray("abs"));
         QVERIFY(!QFile::exists("/abs.txt"));
@@ -764,12 +728,12 @@ private slots:
     {
         const QList<Package> packages{{"A", {{"1.obj", "one"}, {"tex/2.png", QByteArray(100000, 'p')}}},
                                       {"B b", {{"3 three.txt", "three"}}}};
-        publishIndex(packages);
+        server->publishIndex(packages);
         writeFile(plainTarget() + "/A/1.obj", "stale");
         const QStringList messages = indexAndUpdate(plainTarget());
         QCOMPARE(messages.last(), Success);
         QCOMPARE(app->column(5), QStringList({"Up-to-date", "Up-to-date"}));
-        QMap<QString, QByteArray> expected = snapshot(published());
+        QMap<QString, QByteArray> expected = snapshot(server->published());
         expected.remove("vireo-indexes.idx");
         expected.remove("vireo-indexes-for-delete.idx");
         QCOMPARE(snapshot(plainTarget()), expected);
