@@ -4,29 +4,30 @@
 #include "instancelock.h"
 #include "megabytes.h"
 #include "settingskeys.h"
+#include "syncfixture.h"
 #include "testprofile.h"
 #include "toolreport.h"
-#include "tst_syncrunner.h"
 #include "version.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTableWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
+#ifndef VIREO_SYNC_EXECUTABLE
+#error "VIREO_SYNC_EXECUTABLE is set by tools/sync/CMakeLists.txt"
+#endif
+
+using CollectionFixture::DeleteIndexName;
+using CollectionFixture::IndexName;
 using CollectionFixture::Package;
 
 namespace {
@@ -39,9 +40,12 @@ void setStoredValue(const char *key, const QVariant &value)
 
 } // namespace
 
-class SyncTest : public QObject
+class SyncTest : public QObject, protected SyncFixture
 {
     Q_OBJECT
+
+public:
+    SyncTest() : SyncFixture(QStringLiteral(VIREO_SYNC_EXECUTABLE)) {}
 
 private slots:
     void initTestCase();
@@ -67,15 +71,6 @@ private slots:
     void passwordsStayOutOfTheOutput();
     void linksNeitherGuiNorWidgets();
     void manualPageHasNoWarnings();
-
-private:
-    void publish(const QList<Package> &packages, const QByteArray &deleteIndex = QByteArray());
-    QStringList withServerAndTarget(QStringList arguments) const;
-
-    HttpTestServer server;
-    std::unique_ptr<QTemporaryDir> work;
-    QString serverRoot;
-    QString target;
 };
 
 void SyncTest::initTestCase()
@@ -86,33 +81,12 @@ void SyncTest::initTestCase()
 
 void SyncTest::init()
 {
-    work = std::make_unique<QTemporaryDir>();
-    QVERIFY(work->isValid());
-    serverRoot = work->filePath("server");
-    target = work->filePath("X-Plane/Resources/plugins/X-IvAp Resources/CSL");
-    QVERIFY(QDir().mkpath(serverRoot));
-    QVERIFY(QDir().mkpath(target));
-    server.setRoot(serverRoot);
-    server.clearResponses();
-    server.clearRequests();
-    TestProfile::clearSettings();
+    renewWork();
 }
 
 void SyncTest::cleanup()
 {
     work.reset();
-}
-
-void SyncTest::publish(const QList<Package> &packages, const QByteArray &deleteIndex)
-{
-    const QByteArray index = CollectionFixture::publish(serverRoot, packages);
-    QVERIFY(CollectionFixture::writeFile(serverRoot + "/" + IndexName, index));
-    QVERIFY(CollectionFixture::writeFile(serverRoot + "/" + DeleteIndexName, deleteIndex));
-}
-
-QStringList SyncTest::withServerAndTarget(QStringList arguments) const
-{
-    return arguments << "--server" << server.baseUrl() << "--target" << target;
 }
 
 void SyncTest::wrongCommandLineExitsWithUsage_data()

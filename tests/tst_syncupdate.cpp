@@ -1,9 +1,9 @@
 #include "collectionfixture.h"
 #include "httptestserver.h"
 #include "settingskeys.h"
+#include "syncfixture.h"
 #include "testprofile.h"
 #include "toolreport.h"
-#include "tst_syncrunner.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,7 +13,6 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -21,6 +20,11 @@
 
 #include <csignal>
 
+#ifndef VIREO_SYNC_EXECUTABLE
+#error "VIREO_SYNC_EXECUTABLE is set by tools/sync/CMakeLists.txt"
+#endif
+
+using CollectionFixture::IndexName;
 using CollectionFixture::Package;
 
 Q_DECLARE_METATYPE(HttpTestServer::Response)
@@ -62,9 +66,12 @@ HttpTestServer::Response otherContent(const QByteArray &content)
 
 } // namespace
 
-class SyncUpdateTest : public QObject
+class SyncUpdateTest : public QObject, protected SyncFixture
 {
     Q_OBJECT
+
+public:
+    SyncUpdateTest() : SyncFixture(QStringLiteral(VIREO_SYNC_EXECUTABLE)) {}
 
 private slots:
     void initTestCase();
@@ -92,16 +99,9 @@ private slots:
     void plainLinesShowNoFormatCharacters();
 
 private:
+    // Publishes the plugin's data files as well, which every update refreshes.
     void publish(const QList<Package> &packages, const QByteArray &deleteIndex = QByteArray());
-    QStringList withServerAndTarget(QStringList arguments) const;
     QString pluginFolder() const { return QFileInfo(target).path(); }
-    // The environment of a user of its own: another home, settings store and cache.
-    QProcessEnvironment userWithHome(const QString &name) const;
-
-    HttpTestServer server;
-    std::unique_ptr<QTemporaryDir> work;
-    QString serverRoot;
-    QString target;
 };
 
 void SyncUpdateTest::initTestCase()
@@ -111,17 +111,7 @@ void SyncUpdateTest::initTestCase()
 
 void SyncUpdateTest::init()
 {
-    work = std::make_unique<QTemporaryDir>();
-    QVERIFY(work->isValid());
-    serverRoot = work->filePath("server");
-    // Inside the plugin's folder, so that its data files are refreshed as well.
-    target = work->filePath("X-Plane/Resources/plugins/X-IvAp Resources/CSL");
-    QVERIFY(QDir().mkpath(serverRoot));
-    QVERIFY(QDir().mkpath(target));
-    server.setRoot(serverRoot);
-    server.clearResponses();
-    server.clearRequests();
-    TestProfile::clearSettings();
+    renewWork();
 }
 
 void SyncUpdateTest::cleanup()
@@ -131,27 +121,9 @@ void SyncUpdateTest::cleanup()
 
 void SyncUpdateTest::publish(const QList<Package> &packages, const QByteArray &deleteIndex)
 {
-    const QByteArray index = CollectionFixture::publish(serverRoot, packages);
-    QVERIFY(CollectionFixture::writeFile(serverRoot + "/" + IndexName, index));
-    QVERIFY(CollectionFixture::writeFile(serverRoot + "/" + DeleteIndexName, deleteIndex));
+    SyncFixture::publish(packages, deleteIndex);
     for (const QString &name : PluginDataFiles)
         QVERIFY(CollectionFixture::writeFile(serverRoot + "/" + name, pluginContent(name, "new")));
-}
-
-QStringList SyncUpdateTest::withServerAndTarget(QStringList arguments) const
-{
-    return arguments << "--server" << server.baseUrl() << "--target" << target;
-}
-
-QProcessEnvironment SyncUpdateTest::userWithHome(const QString &name) const
-{
-    const QString home = work->filePath("homes/" + name);
-    QDir().mkpath(home);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home);
-    environment.insert("XDG_CONFIG_HOME", home + "/.config");
-    environment.insert("XDG_CACHE_HOME", home + "/.cache");
-    return environment;
 }
 
 void SyncUpdateTest::updatesTheNamedPackages()
@@ -392,7 +364,7 @@ void SyncUpdateTest::terminalShowsOneLiveProgressLine()
     for (const QString &argument : withServerAndTarget({"update", "--all"}))
         quoted << "'" + QString(argument).replace("'", "'\\''") + "'";
     // Quiet, flush at once, pass the exit status on, no log file.
-    const SyncRun run = runSync({"-qfec", quoted.join(' '), "/dev/null"}, script);
+    const SyncRun run = SyncRun::of(script, {"-qfec", quoted.join(' '), "/dev/null"});
     QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
     QVERIFY2(run.out.contains("\r"), run.out.constData());
     QVERIFY2(run.out.contains("\033[K"), run.out.constData());
@@ -436,7 +408,7 @@ void SyncUpdateTest::secondUpdateOfOneTargetIsRefused()
     QVERIFY(first.waitForStarted());
     QVERIFY(QTest::qWaitFor([&] { return server.bodyBytesSent() > 16 * KiB; }, 20000));
 
-    const SyncRun second = runSync(withServerAndTarget({"update", "--all"}), VIREO_SYNC_EXECUTABLE, userWithHome("second"));
+    const SyncRun second = runSync(withServerAndTarget({"update", "--all"}), userWithHome("second"));
     QVERIFY2(second.exitCode == 3, qPrintable(describe(second)));
     QCOMPARE(QString::fromUtf8(second.err), QStringLiteral("vireo-sync: Another update of %1 is running.\n").arg(target));
     QCOMPARE(first.state(), QProcess::Running);
@@ -541,7 +513,7 @@ void SyncUpdateTest::withoutAHomeFolder()
             QDir(folder).removeRecursively();
     });
 
-    const SyncRun run = runSync(withServerAndTarget({"update", "--all"}), VIREO_SYNC_EXECUTABLE, environment);
+    const SyncRun run = runSync(withServerAndTarget({"update", "--all"}), environment);
 
     for (const QString &folder : madeInRoot)
         QVERIFY2(!QFileInfo::exists(folder), qPrintable(folder));

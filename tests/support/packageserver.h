@@ -10,8 +10,6 @@
 // test publishes a collection below "package/", as the program's server addresses end.
 class PackageServer : public HttpTestServer
 {
-    Q_OBJECT
-
 public:
     explicit PackageServer(QObject *parent = nullptr);
 
