@@ -5,32 +5,26 @@
 #include "checked.h"
 #include "collectionfixture.h"
 #include "nginxserver.h"
+#include "nginxsite.h"
 #include "requestpolicy.h"
 #include "settingskeys.h"
 #include "testcertificates.h"
 #include "testprofile.h"
 
-#include <QDir>
-#include <QFile>
 #include <QPushButton>
 #include <QSet>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
+using CollectionFixture::InfoName;
 using CollectionFixture::Package;
-using CollectionFixture::readFile;
 using CollectionFixture::snapshot;
 using CollectionFixture::writeFile;
 
 namespace {
 
-const QString IndexName = QStringLiteral("vireo-indexes.idx");
-const QString DeleteIndexName = QStringLiteral("vireo-indexes-for-delete.idx");
-const QString InfoName = QStringLiteral("vireo-info.info");
-const QString UpdateSuccess = QStringLiteral("Updating process is successfully done!");
 const QString IndexFailure = QStringLiteral("Cannot get indexing successfully done!");
 
 const QList<Package> Collection{
@@ -47,43 +41,23 @@ class TestHttps : public QObject
     Q_OBJECT
 
     TestCertificates certificates;
-    QTemporaryDir workspace;
+    NginxSite site;
     std::unique_ptr<NginxServer> nginx;
     std::unique_ptr<AppHarness> app;
 
-    QString served() const { return workspace.path() + "/served"; }
-    QString target() const { return workspace.path() + "/target"; }
-
     void startServer(TestCertificates::Kind kind, NginxServer::Redirect redirect = NginxServer::Redirect::None)
     {
-        QString certificate;
-        QString key;
-        QVERIFY2(certificates.server(kind, &certificate, &key), qPrintable(certificates.errorString()));
-        nginx = std::make_unique<NginxServer>(served());
-        nginx->setTls(certificate, key);
+        nginx = std::make_unique<NginxServer>(site.served());
+        QVERIFY2(nginx->setTls(certificates, kind), qPrintable(certificates.errorString()));
         nginx->setRedirect(redirect);
         QVERIFY2(nginx->start(), qPrintable(nginx->errorString()));
     }
 
-    QMap<QString, QByteArray> publishedFiles() const
-    {
-        QMap<QString, QByteArray> files = snapshot(served());
-        files.remove(IndexName);
-        files.remove(DeleteIndexName);
-        // Information files are shown, not installed.
-        for (const Package &package : Collection)
-            files.remove(package.name + '/' + InfoName);
-        return files;
-    }
-
     void indexAndUpdateAll(const QString &base)
     {
-        app = std::make_unique<AppHarness>(base, target());
-        QVERIFY2(app->index(), qPrintable(app->messages().join('\n')));
-        app->selectPackages();
-        QVERIFY2(app->update(), qPrintable(app->messages().join('\n')));
-        QVERIFY2(app->messages().contains(UpdateSuccess), qPrintable(app->messages().join('\n')));
-        QCOMPARE(snapshot(target()), publishedFiles());
+        app = std::make_unique<AppHarness>(base, site.target());
+        CHECKED(app->verifyFullUpdate());
+        QCOMPARE(snapshot(site.target()), site.publishedFiles());
     }
 
     QStringList statusesOf(const QByteArray &method) const
@@ -103,22 +77,15 @@ private slots:
         QVERIFY2(certificates.make(), qPrintable(certificates.errorString()));
         RequestPolicy::setCaCertificates(certificates.authority().toPem());
 
-        QVERIFY(workspace.isValid());
-        // nginx's workers may run as another user than the test.
-        QVERIFY(QFile::setPermissions(workspace.path(), QFile::permissions(workspace.path()) | QFile::ReadOther
-                                                            | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
-        QVERIFY(QDir().mkpath(served()));
-        const QByteArray index = CollectionFixture::publish(served(), Collection);
-        QVERIFY(writeFile(served() + '/' + IndexName, index));
-        QVERIFY(writeFile(served() + '/' + DeleteIndexName, QByteArray()));
+        QVERIFY(site.make());
+        QVERIFY(NginxSite::publish(site.served(), Collection));
         for (const Package &package : Collection)
-            QVERIFY(writeFile(served() + '/' + package.name + '/' + InfoName, package.name.toUtf8() + "\r\n"));
+            QVERIFY(writeFile(site.served() + '/' + package.name + '/' + InfoName, package.name.toUtf8() + "\r\n"));
     }
 
     void init()
     {
-        QVERIFY(QDir(target()).removeRecursively());
-        QVERIFY(QDir().mkpath(target()));
+        QVERIFY(site.emptyTarget());
     }
 
     void cleanup()
@@ -152,7 +119,7 @@ private slots:
         QFETCH(TestCertificates::Kind, kind);
         QFETCH(QString, reason);
         CHECKED(startServer(kind));
-        app = std::make_unique<AppHarness>(nginx->tlsBaseUrl(), target());
+        app = std::make_unique<AppHarness>(nginx->tlsBaseUrl(), site.target());
         app->newMessages();
         QVERIFY(app->index());
         const QStringList messages = app->newMessages();
@@ -165,7 +132,7 @@ private slots:
         QCOMPARE(messages.value(at + 1), QStringLiteral("Error : 0 - ."));
         QVERIFY(messages.contains(IndexFailure));
         QVERIFY(!app->button("NextButton")->isEnabled());
-        QCOMPARE(snapshot(target()), (QMap<QString, QByteArray>()));
+        QCOMPARE(snapshot(site.target()), (QMap<QString, QByteArray>()));
         // The handshake failed, so nginx never saw a request.
         QCOMPARE(statusesOf("GET"), QStringList());
     }
@@ -174,18 +141,13 @@ private slots:
     // allowed, slowly sent files still travel side by side, over that one connection.
     void http2CarriesManyDownloadsOverOneConnection()
     {
-        const QString root = workspace.path() + "/served-h2";
+        const QString root = site.path() + "/served-h2";
         Package slow{"Slow", {}};
         for (int i = 0; i < 12; ++i)
             slow.files << qMakePair(QStringLiteral("part%1.obj").arg(i), QByteArray(24 * 1024, char('a' + i)));
-        QVERIFY(writeFile(root + '/' + IndexName, CollectionFixture::publish(root, {slow})));
-        QVERIFY(writeFile(root + '/' + DeleteIndexName, QByteArray()));
-        QString certificate;
-        QString key;
-        QVERIFY2(certificates.server(TestCertificates::Kind::Trusted, &certificate, &key),
-                 qPrintable(certificates.errorString()));
+        QVERIFY(NginxSite::publish(root, {slow}));
         nginx = std::make_unique<NginxServer>(root);
-        nginx->setTls(certificate, key);
+        QVERIFY2(nginx->setTls(certificates, TestCertificates::Kind::Trusted), qPrintable(certificates.errorString()));
         nginx->setHttp2(true);
         // Each file takes a second and a half to send: long enough that downloads one after
         // another cannot look as if they overlapped.
@@ -193,11 +155,8 @@ private slots:
         QVERIFY2(nginx->start(), qPrintable(nginx->errorString()));
         QSettings(SettingsKeys::Organisation, SettingsKeys::Application).setValue(SettingsKeys::DownloadsAtOnce, 1);
 
-        app = std::make_unique<AppHarness>(nginx->tlsBaseUrl(), target());
-        QVERIFY2(app->index(), qPrintable(app->messages().join('\n')));
-        app->selectPackages();
-        QVERIFY2(app->update(), qPrintable(app->messages().join('\n')));
-        QVERIFY2(app->messages().contains(UpdateSuccess), qPrintable(app->messages().join('\n')));
+        app = std::make_unique<AppHarness>(nginx->tlsBaseUrl(), site.target());
+        CHECKED(app->verifyFullUpdate());
         QSettings(SettingsKeys::Organisation, SettingsKeys::Application).remove(SettingsKeys::DownloadsAtOnce);
 
         QList<NginxServer::Request> downloads;
@@ -227,7 +186,7 @@ private slots:
     void redirectFromHttpsToHttpIsRefused()
     {
         CHECKED(startServer(TestCertificates::Kind::Trusted, NginxServer::Redirect::TlsToPlain));
-        app = std::make_unique<AppHarness>(nginx->tlsBaseUrl(), target());
+        app = std::make_unique<AppHarness>(nginx->tlsBaseUrl(), site.target());
         app->newMessages();
         QVERIFY(app->index());
         const QStringList messages = app->newMessages();
@@ -235,7 +194,7 @@ private slots:
         QVERIFY2(messages.contains(QStringLiteral("Error : 301 - Moved Permanently: Insecure redirect.")),
                  qPrintable(messages.join('\n')));
         QVERIFY(messages.contains(IndexFailure));
-        QCOMPARE(snapshot(target()), (QMap<QString, QByteArray>()));
+        QCOMPARE(snapshot(site.target()), (QMap<QString, QByteArray>()));
         // Only the refused answers: nothing was fetched from the plain port.
         const QStringList answered = statusesOf("GET");
         QVERIFY(!answered.isEmpty());

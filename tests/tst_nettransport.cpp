@@ -252,9 +252,6 @@ class TstNetTransport : public QObject
             QSKIP("needs nginx and openssl");
         if (certificates.authority().isNull())
             QVERIFY2(certificates.make(), qPrintable(certificates.errorString()));
-        QString certificate;
-        QString key;
-        QVERIFY2(certificates.server(kind, &certificate, &key), qPrintable(certificates.errorString()));
         // nginx's workers may run as another user than the test.
         QFile::setPermissions(served.path(), QFile::permissions(served.path()) | QFile::ReadOther | QFile::ExeOther);
         QFile file(served.filePath("file.txt"));
@@ -262,7 +259,7 @@ class TstNetTransport : public QObject
         file.close();
         QFile::setPermissions(file.fileName(), file.permissions() | QFile::ReadOther);
         nginx = std::make_unique<NginxServer>(served.path());
-        nginx->setTls(certificate, key);
+        QVERIFY2(nginx->setTls(certificates, kind), qPrintable(certificates.errorString()));
         nginx->setRedirect(redirect);
         QVERIFY2(nginx->start(), qPrintable(nginx->errorString()));
     }

@@ -6,6 +6,7 @@
 #include "collectionfixture.h"
 #include "gzip.h"
 #include "nginxserver.h"
+#include "nginxsite.h"
 #include "testprofile.h"
 #include "toolreport.h"
 
@@ -16,7 +17,6 @@
 #include <QMap>
 #include <QProcess>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -25,16 +25,16 @@
 #error "tests/CMakeLists.txt must pass VIREO_PUBLISH_EXECUTABLE, the path of the vireo-publish tool"
 #endif
 
+using CollectionFixture::DeleteIndexName;
+using CollectionFixture::IndexName;
+using CollectionFixture::InfoName;
+using CollectionFixture::MetadataName;
 using CollectionFixture::readFile;
 using CollectionFixture::snapshot;
 using CollectionFixture::writeFile;
 
 namespace {
 
-const QString IndexName = QStringLiteral("vireo-indexes.idx");
-const QString DeleteIndexName = QStringLiteral("vireo-indexes-for-delete.idx");
-const QString InfoName = QStringLiteral("vireo-info.info");
-const QString MetadataName = QStringLiteral("vireo-package.ini");
 const QString Location = QStringLiteral("/package/");
 const int StatusColumn = 5;
 const int InfoColumn = 2;
@@ -94,12 +94,9 @@ class TestNginxEndToEnd : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir workspace;
+    NginxSite site;
     std::unique_ptr<NginxServer> nginx;
     std::unique_ptr<AppHarness> app;
-
-    QString served() const { return workspace.path() + "/served"; }
-    QString target() const { return workspace.path() + "/target"; }
 
     // The user's own files, which no index names: one beside the packages and one inside a package.
     const QMap<QString, QByteArray> userFiles{
@@ -109,13 +106,13 @@ class TestNginxEndToEnd : public QObject
 
     void writeServed(const QString &relative, const QByteArray &content)
     {
-        QVERIFY2(writeFile(served() + '/' + relative, content), qPrintable(relative));
+        QVERIFY2(writeFile(site.served() + '/' + relative, content), qPrintable(relative));
     }
 
     void writeFirstCollection()
     {
-        QVERIFY(QDir(served()).removeRecursively());
-        QVERIFY(QDir().mkpath(served()));
+        QVERIFY(QDir(site.served()).removeRecursively());
+        QVERIFY(QDir().mkpath(site.served()));
 
         writeServed("Boeing 737 Vireo/obj/b738.obj", model("b738", 60));
         writeServed("Boeing 737 Vireo/textures/b738.png", texture('b', 3000));
@@ -144,13 +141,13 @@ class TestNginxEndToEnd : public QObject
     // one added in a new sub-folder, one removed, one package gone, one version raised.
     void writeSecondCollection()
     {
-        QByteArray changed = readFile(served() + "/A320Family/xsb_aircraft.txt");
+        QByteArray changed = readFile(site.served() + "/A320Family/xsb_aircraft.txt");
         changed.replace("ORIGINAL", "REVISED!");
         writeServed("A320Family/xsb_aircraft.txt", changed);
         writeServed("A320Family/" + MetadataName, "version = 3.1\ndetail = sharklets\n");
         writeServed("Regional/dh8/dh8d.obj", model("dh8d", 50));
-        QVERIFY(QFile::remove(served() + "/Boeing 737 Vireo/textures/b738_lit.png"));
-        QVERIFY(QDir(served() + "/Retired").removeRecursively());
+        QVERIFY(QFile::remove(site.served() + "/Boeing 737 Vireo/textures/b738_lit.png"));
+        QVERIFY(QDir(site.served() + "/Retired").removeRecursively());
     }
 
     void runPublish(const QStringList &arguments)
@@ -164,7 +161,7 @@ class TestNginxEndToEnd : public QObject
         QVERIFY2(errors.isEmpty(), errors.constData());
     }
 
-    QByteArray publishedIndex() const { return readFile(served() + '/' + IndexName); }
+    QByteArray publishedIndex() const { return readFile(site.served() + '/' + IndexName); }
 
     // Waits until every "Info" cell has its answer, as a user waits before reading the table;
     // it also means no information request is still open when the next step starts.
@@ -190,10 +187,10 @@ class TestNginxEndToEnd : public QObject
     {
         const QStringList listed = listedFiles(publishedIndex());
         QVERIFY(!listed.isEmpty());
-        const QMap<QString, QByteArray> installed = snapshot(target());
+        const QMap<QString, QByteArray> installed = snapshot(site.target());
         QMap<QString, QByteArray> expected = userFiles;
         for (const QString &path : listed)
-            expected.insert(path, readFile(served() + '/' + path));
+            expected.insert(path, readFile(site.served() + '/' + path));
         QCOMPARE(installed.keys(), expected.keys());
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             QVERIFY2(installed.value(it.key()) == it.value(), qPrintable(it.key()));
@@ -208,7 +205,7 @@ class TestNginxEndToEnd : public QObject
         QCOMPARE(names, sortedPackages);
         for (const QString &name : packages) {
             QCOMPARE(app->cell(name, StatusColumn), QStringLiteral("Up-to-date"));
-            const QByteArray infoText = readFile(served() + '/' + name + '/' + InfoName);
+            const QByteArray infoText = readFile(site.served() + '/' + name + '/' + InfoName);
             QCOMPARE(app->cell(name, InfoColumn), QString::fromUtf8(infoText.left(infoText.indexOf("\r\n"))));
         }
     }
@@ -223,8 +220,8 @@ class TestNginxEndToEnd : public QObject
         for (const QString &path : listedFiles(publishedIndex())) {
             if (!path.endsWith(".obj") && !path.endsWith(".txt"))
                 continue;
-            const QByteArray twin = Gzip::compressed(readFile(served() + '/' + path));
-            if (twin.isEmpty() || !writeFile(served() + '/' + path + ".gz", twin))
+            const QByteArray twin = Gzip::compressed(readFile(site.served() + '/' + path));
+            if (twin.isEmpty() || !writeFile(site.served() + '/' + path + ".gz", twin))
                 return {};
             twins.insert(path, twin.size());
         }
@@ -263,12 +260,8 @@ class TestNginxEndToEnd : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(workspace.isValid());
-        // nginx's workers may run as another user; they need to get through every folder above.
-        QVERIFY(QFile::setPermissions(workspace.path(), QFile::permissions(workspace.path()) | QFile::ReadOther
-                                                            | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
-        QVERIFY(QDir().mkpath(served()));
-        nginx = std::make_unique<NginxServer>(served(), Location);
+        QVERIFY(site.make());
+        nginx = std::make_unique<NginxServer>(site.served(), Location);
         // Only the tests that write twins have any: init() starts every test from a served folder
         // without them.
         nginx->setPrecompressed(true);
@@ -279,11 +272,10 @@ private slots:
     void init()
     {
         writeFirstCollection();
-        QVERIFY(QDir(target()).removeRecursively());
-        QVERIFY(QDir().mkpath(target()));
+        QVERIFY(site.emptyTarget());
         for (auto it = userFiles.cbegin(); it != userFiles.cend(); ++it)
-            QVERIFY(writeFile(target() + '/' + it.key(), it.value()));
-        app = std::make_unique<AppHarness>(nginx->baseUrl(), target());
+            QVERIFY(writeFile(site.target() + '/' + it.key(), it.value()));
+        app = std::make_unique<AppHarness>(nginx->baseUrl(), site.target());
     }
 
     void cleanup() { app.reset(); }
@@ -292,7 +284,7 @@ private slots:
 
     void firstUpdateInstallsTheWholeCollection()
     {
-        CHECKED(runPublish({"--quiet", served()}));
+        CHECKED(runPublish({"--quiet", site.served()}));
         const QStringList packages{"A320Family", "Boeing 737 Vireo", "Regional", "Retired"};
         const int logStart = nginx->requests().size();
 
@@ -327,7 +319,7 @@ private slots:
     // The text files come as their twins and are placed as the bytes the index lists.
     void precompressedTwinsAreFetchedCompressed()
     {
-        CHECKED(runPublish({"--quiet", served()}));
+        CHECKED(runPublish({"--quiet", site.served()}));
         const QMap<QString, qint64> twins = writeTwinsOfTextFiles();
         QVERIFY(twins.size() >= 8);
         const int logStart = nginx->requests().size();
@@ -343,7 +335,8 @@ private slots:
             QVERIFY2(requests.size() == 1, qPrintable(path + '\n' + describe(requests)));
             const bool twinned = twins.contains(path);
             QCOMPARE(requests.at(0).contentEncoding, twinned ? QByteArray("gzip") : QByteArray());
-            QCOMPARE(requests.at(0).bodyBytesSent, twinned ? twins.value(path) : QFileInfo(served() + '/' + path).size());
+            QCOMPARE(requests.at(0).bodyBytesSent,
+                     twinned ? twins.value(path) : QFileInfo(site.served() + '/' + path).size());
         }
     }
 
@@ -351,7 +344,7 @@ private slots:
     // is stored and placed, and the run reports no failure.
     void aBrokenTwinIsFetchedAgainAsStored()
     {
-        CHECKED(runPublish({"--quiet", served()}));
+        CHECKED(runPublish({"--quiet", site.served()}));
         const QString broken = QStringLiteral("A320Family/xsb_aircraft.txt");
         const QByteArray twin = Gzip::compressed("OBJ8_AIRCRAFT A320 TAMPERED\n");
         QVERIFY(!twin.isEmpty());
@@ -369,20 +362,20 @@ private slots:
         QCOMPARE(requests.at(0).contentEncoding, QByteArray("gzip"));
         QCOMPARE(requests.at(0).bodyBytesSent, qint64(twin.size()));
         QCOMPARE(requests.at(1).contentEncoding, QByteArray());
-        QCOMPARE(requests.at(1).bodyBytesSent, QFileInfo(served() + '/' + broken).size());
+        QCOMPARE(requests.at(1).bodyBytesSent, QFileInfo(site.served() + '/' + broken).size());
     }
 
     void secondUpdateFetchesOnlyWhatChanged()
     {
-        CHECKED(runPublish({"--quiet", served()}));
+        CHECKED(runPublish({"--quiet", site.served()}));
         CHECKED(indexAndUpdateAll());
         CHECKED(verifyTargetMatchesServer());
 
-        const QString previous = workspace.path() + "/previous.idx";
+        const QString previous = site.path() + "/previous.idx";
         QFile::remove(previous);
-        QVERIFY(QFile::copy(served() + '/' + IndexName, previous));
+        QVERIFY(QFile::copy(site.served() + '/' + IndexName, previous));
         CHECKED(writeSecondCollection());
-        CHECKED(runPublish({"--previous", previous, "--quiet", served()}));
+        CHECKED(runPublish({"--previous", previous, "--quiet", site.served()}));
         const QStringList packages{"A320Family", "Boeing 737 Vireo", "Regional"};
 
         // Every request of the first update has been answered and logged by now: the index run
@@ -412,9 +405,9 @@ private slots:
                  qPrintable(messages.join('\n')));
         QVERIFY2(messages.contains(QStringLiteral("Updating process is successfully done!")),
                  qPrintable(messages.join('\n')));
-        QVERIFY(!QFileInfo::exists(target() + "/Retired"));
-        QVERIFY(!QFileInfo::exists(target() + "/Boeing 737 Vireo/textures/b738_lit.png"));
-        QVERIFY(QFileInfo::exists(target() + "/Boeing 737 Vireo/textures/b738.png"));
+        QVERIFY(!QFileInfo::exists(site.target() + "/Retired"));
+        QVERIFY(!QFileInfo::exists(site.target() + "/Boeing 737 Vireo/textures/b738_lit.png"));
+        QVERIFY(QFileInfo::exists(site.target() + "/Boeing 737 Vireo/textures/b738.png"));
         CHECKED(verifyTargetMatchesServer());
         CHECKED(verifyTable(packages));
     }

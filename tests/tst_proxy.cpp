@@ -7,6 +7,7 @@
 #include "netreply.h"
 #include "nettransport.h"
 #include "nginxserver.h"
+#include "nginxsite.h"
 #include "privatehosts.h"
 #include "proxybypass.h"
 #include "proxycredentials.h"
@@ -16,29 +17,23 @@
 #include "tinyproxyserver.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QHostInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
 #include <atomic>
 #include <memory>
 
+using CollectionFixture::IndexName;
 using CollectionFixture::Package;
 using CollectionFixture::snapshot;
-using CollectionFixture::writeFile;
 
 namespace {
 
 const QString ServerName = QStringLiteral("csl.vireo.test");
-const QString IndexName = QStringLiteral("vireo-indexes.idx");
-const QString DeleteIndexName = QStringLiteral("vireo-indexes-for-delete.idx");
-const QString UpdateSuccess = QStringLiteral("Updating process is successfully done!");
 const QString IndexFailure = QStringLiteral("Cannot get indexing successfully done!");
 const QByteArray ProxyVariables[] = {"http_proxy", "https_proxy", "no_proxy", "NO_PROXY"};
 
@@ -56,14 +51,11 @@ class TestProxy : public QObject
     Q_OBJECT
 
     TestCertificates certificates;
-    QTemporaryDir workspace;
+    NginxSite site;
     std::unique_ptr<NginxServer> nginx;
     std::unique_ptr<TinyproxyServer> proxy;
     std::unique_ptr<AppHarness> app;
     QStringList askedProxies;
-
-    QString served() const { return workspace.path() + "/served"; }
-    QString target() const { return workspace.path() + "/target"; }
 
     // The server's address under its own name, plain or over TLS.
     QString serverBase(bool tls) const
@@ -87,27 +79,16 @@ class TestProxy : public QObject
         qputenv("https_proxy", address.toUtf8());
     }
 
-    QMap<QString, QByteArray> publishedFiles() const
-    {
-        QMap<QString, QByteArray> files = snapshot(served());
-        files.remove(IndexName);
-        files.remove(DeleteIndexName);
-        return files;
-    }
-
     void indexAndUpdateAll(const QString &base)
     {
-        app = std::make_unique<AppHarness>(base, target());
-        QVERIFY2(app->index(), qPrintable(app->messages().join('\n')));
-        app->selectPackages();
-        QVERIFY2(app->update(), qPrintable(app->messages().join('\n')));
-        QVERIFY2(app->messages().contains(UpdateSuccess), qPrintable(app->messages().join('\n')));
-        QCOMPARE(snapshot(target()), publishedFiles());
+        app = std::make_unique<AppHarness>(base, site.target());
+        CHECKED(app->verifyFullUpdate());
+        QCOMPARE(snapshot(site.target()), site.publishedFiles());
     }
 
     QStringList indexMessages(const QString &base)
     {
-        app = std::make_unique<AppHarness>(base, target());
+        app = std::make_unique<AppHarness>(base, site.target());
         app->newMessages();
         if (!app->index())
             return {QStringLiteral("the index run did not end")};
@@ -137,26 +118,16 @@ private slots:
         QVERIFY2(certificates.make(), qPrintable(certificates.errorString()));
         RequestPolicy::setCaCertificates(certificates.authority().toPem());
 
-        QVERIFY(workspace.isValid());
-        // nginx's workers may run as another user than the test.
-        QVERIFY(QFile::setPermissions(workspace.path(), QFile::permissions(workspace.path()) | QFile::ReadOther
-                                                            | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
-        QVERIFY(QDir().mkpath(served()));
-        QVERIFY(writeFile(served() + '/' + IndexName, CollectionFixture::publish(served(), Collection)));
-        QVERIFY(writeFile(served() + '/' + DeleteIndexName, QByteArray()));
-        QString certificate;
-        QString key;
-        QVERIFY2(certificates.server(TestCertificates::Kind::Trusted, &certificate, &key),
-                 qPrintable(certificates.errorString()));
-        nginx = std::make_unique<NginxServer>(served());
-        nginx->setTls(certificate, key);
+        QVERIFY(site.make());
+        QVERIFY(NginxSite::publish(site.served(), Collection));
+        nginx = std::make_unique<NginxServer>(site.served());
+        QVERIFY2(nginx->setTls(certificates, TestCertificates::Kind::Trusted), qPrintable(certificates.errorString()));
         QVERIFY2(nginx->start(), qPrintable(nginx->errorString()));
     }
 
     void init()
     {
-        QVERIFY(QDir(target()).removeRecursively());
-        QVERIFY(QDir().mkpath(target()));
+        QVERIFY(site.emptyTarget());
         askedProxies.clear();
     }
 
@@ -190,7 +161,7 @@ private slots:
         QVERIFY2(proxy->requests().contains(request), qPrintable(proxy->requests().join('\n')));
         if (!tls) {
             // Every file of the update came through the proxy too.
-            for (const QString &file : publishedFiles().keys()) {
+            for (const QString &file : site.publishedFiles().keys()) {
                 const QString path = QString::fromUtf8(QUrl::toPercentEncoding(file, "/"));
                 QVERIFY2(!proxy->requests().filter("/package/" + path + ' ').isEmpty(), qPrintable(file));
             }
@@ -280,7 +251,7 @@ private slots:
         QVERIFY2(lines.first().startsWith(prefix) && lines.first().endsWith('.'), qPrintable(lines.first()));
         QCOMPARE(messages.value(messages.indexOf(lines.first()) + 1), QStringLiteral("Error : 0 - ."));
         QVERIFY(messages.contains(IndexFailure));
-        QCOMPARE(snapshot(target()), (QMap<QString, QByteArray>()));
+        QCOMPARE(snapshot(site.target()), (QMap<QString, QByteArray>()));
     }
 
     void proxyCredentialsComeFromTheProvider()

@@ -26,12 +26,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using CollectionFixture::DeleteIndexName;
+using CollectionFixture::IndexName;
+using CollectionFixture::InfoName;
+using CollectionFixture::MetadataName;
+
 namespace {
 
-const QString IndexName = QStringLiteral("vireo-indexes.idx");
-const QString DeleteIndexName = QStringLiteral("vireo-indexes-for-delete.idx");
-const QString MetadataName = QStringLiteral("vireo-package.ini");
-const QString InfoName = QStringLiteral("vireo-info.info");
 const QString LedgerName = QStringLiteral(".vireo-precompressed");
 // "nobody" on most systems; any number does for rights that no file grants.
 constexpr uid_t UnprivilegedUser = 65534;

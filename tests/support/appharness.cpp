@@ -125,6 +125,15 @@ QStringList AppHarness::updateSelected()
     return newUpdateMessages();
 }
 
+void AppHarness::verifyFullUpdate()
+{
+    QVERIFY2(index(), qPrintable(messages().join('\n')));
+    selectPackages();
+    QVERIFY2(update(), qPrintable(messages().join('\n')));
+    QVERIFY2(messages().contains(QStringLiteral("Updating process is successfully done!")),
+             qPrintable(messages().join('\n')));
+}
+
 QStringList AppHarness::column(int column) const
 {
     QStringList texts;

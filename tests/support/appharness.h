@@ -49,6 +49,9 @@ public:
     // After an index run, updates the rows selected now: the messages of the update, or the one
     // line "update did not end".
     QStringList updateSelected();
+    // Indexes and updates every package; fails the test, showing every message, when a run does
+    // not end or the update does not succeed.
+    void verifyFullUpdate();
 
     // Row texts of a column, in table order.
     QStringList column(int column) const;
