@@ -1,26 +1,14 @@
 #include "about.h"
+#include "desktopcatcher.h"
 #include "testprofile.h"
 #include "version.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QtTest>
-
-// Stands in for the desktop's web browser.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void openUrl(const QUrl &url) { opened << url; }
-};
 
 class TestAbout : public QObject
 {
@@ -158,12 +146,10 @@ void TestAbout::clickedLinkOpensBrowserAndKeepsText()
     QVERIFY(expected.isValid());
     QVERIFY(expected.scheme().startsWith(QLatin1String("http")));
 
-    UrlCatcher browserStandIn;
-    QDesktopServices::setUrlHandler(expected.scheme(), &browserStandIn, "openUrl");
+    const DesktopCatcher browserStandIn({expected.scheme()});
     QTest::mouseClick(browser->viewport(), Qt::LeftButton, Qt::NoModifier, linkPoint);
-    QDesktopServices::unsetUrlHandler(expected.scheme());
 
-    QCOMPARE(browserStandIn.opened, QList<QUrl>{expected});
+    QCOMPARE(browserStandIn.opened(), QList<QUrl>{expected});
     QCOMPARE(browser->toPlainText(), textBefore);
     QVERIFY(browser->source().isEmpty());
 }

@@ -1,5 +1,6 @@
 #include "appharness.h"
 #include "collectionfixture.h"
+#include "desktopcatcher.h"
 #include "gzip.h"
 #include "infosummary.h"
 #include "mainwindow.h"
@@ -11,7 +12,6 @@
 #include "testprofile.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QLabel>
@@ -177,39 +177,6 @@ private:
     }
 
     QList<NetReply::Error> finishedErrors;
-};
-
-// Stands in for the desktop's browser.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void openUrl(const QUrl &url) { opened << url; }
-};
-
-// Catches whatever reaches the desktop directly, for every scheme the tests click.
-class DesktopCatcher
-{
-public:
-    explicit DesktopCatcher(const QStringList &schemes) : schemes(schemes)
-    {
-        for (const QString &scheme : schemes)
-            QDesktopServices::setUrlHandler(scheme, &catcher, "openUrl");
-    }
-    ~DesktopCatcher()
-    {
-        for (const QString &scheme : schemes)
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
-    QList<QUrl> opened() const { return catcher.opened; }
-
-private:
-    QStringList schemes;
-    UrlCatcher catcher;
 };
 
 class TestPackageInfo : public QObject
