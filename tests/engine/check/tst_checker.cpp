@@ -115,6 +115,16 @@ class TestChecker : public QObject
         return check.takeOutcome();
     }
 
+    // Starts the check of root/index.idx against the folder root/t, with its cache in root/cache.
+    static void startIn(CollectionCheck &check, const QTemporaryDir &root)
+    {
+        CollectionCheck::Options options;
+        options.indexPath = root.filePath("index.idx");
+        options.targetFolder = root.filePath("t");
+        options.cacheFolder = root.filePath("cache");
+        check.start(options);
+    }
+
 private slots:
     void sameAsSequentialReference_data()
     {
@@ -335,11 +345,7 @@ private slots:
         QVERIFY(writeFile(root.filePath("t/P/b"), "xyz"));
         CollectionCheck check;
         QSignalSpy finished(&check, &CollectionCheck::finished);
-        CollectionCheck::Options options;
-        options.indexPath = root.filePath("index.idx");
-        options.targetFolder = root.filePath("t");
-        options.cacheFolder = root.filePath("cache");
-        check.start(options);
+        startIn(check, root);
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(check.progress().bytesToExamine, qint64(content.size() + 2 + 5000));
         QCOMPARE(check.progress().examinedBytes, check.progress().bytesToExamine);
@@ -356,11 +362,7 @@ private slots:
         QVERIFY(makeSparse(root.filePath("t/Big/f"), size));
         CollectionCheck check;
         QSignalSpy finished(&check, &CollectionCheck::finished);
-        CollectionCheck::Options options;
-        options.indexPath = root.filePath("index.idx");
-        options.targetFolder = root.filePath("t");
-        options.cacheFolder = root.filePath("cache");
-        check.start(options);
+        startIn(check, root);
         QTRY_VERIFY(check.progress().examinedBytes > 0);
         check.cancel();
         QVERIFY(QTest::qWaitFor([&] { return finished.count() == 1; }, 2000));
