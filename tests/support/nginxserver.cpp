@@ -71,19 +71,14 @@ QString NginxServer::tlsBaseUrl() const
     return QStringLiteral("https://127.0.0.1:%1%2").arg(tlsListenPort).arg(location);
 }
 
-void NginxServer::setTls(const QString &certificateFile, const QString &keyFile)
-{
-    certificate = QFileInfo(certificateFile).absoluteFilePath();
-    key = QFileInfo(keyFile).absoluteFilePath();
-}
-
 bool NginxServer::setTls(TestCertificates &certificates, TestCertificates::Kind kind)
 {
     QString certificateFile;
     QString keyFile;
     if (!certificates.server(kind, &certificateFile, &keyFile))
         return false;
-    setTls(certificateFile, keyFile);
+    certificate = QFileInfo(certificateFile).absoluteFilePath();
+    key = QFileInfo(keyFile).absoluteFilePath();
     return true;
 }
 

@@ -47,10 +47,8 @@ public:
     // the same path on the other one.
     enum class Redirect { None, PlainToTls, TlsToPlain };
 
-    // Call before start(): serves over TLS as well, with these PEM files (the key unencrypted).
-    void setTls(const QString &certificateFile, const QString &keyFile);
-    // The same with a certificate of that kind from `certificates`; false, with their
-    // errorString(), when it cannot be made.
+    // Call before start(): serves over TLS as well, with a certificate of that kind from
+    // `certificates`; false, with their errorString(), when it cannot be made.
     bool setTls(TestCertificates &certificates, TestCertificates::Kind kind);
     // Call before start(); needs setTls().
     void setRedirect(Redirect redirect) { redirectRule = redirect; }

@@ -23,8 +23,7 @@ public:
     bool writeIndex(const QByteArray &index, const QByteArray &deleteIndex = QByteArray());
     // Publishes the packages with an index that lists them; false when an index file cannot be
     // written.
-    bool publishIndex(const QList<CollectionFixture::Package> &packages,
-                            const QByteArray &deleteIndex = QByteArray());
+    bool publishIndex(const QList<CollectionFixture::Package> &packages, const QByteArray &deleteIndex = QByteArray());
     // Publishes one file and describes its download into `targetFolder`, as an update run has it.
     TransferItem publishedItem(const QString &relative, const QByteArray &content, const QString &targetFolder);
 
