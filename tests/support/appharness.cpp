@@ -1,7 +1,10 @@
 #include "appharness.h"
 
+#include "downloadretry.h"
 #include "mainwindow.h"
+#include "requestpolicy.h"
 #include "settingskeys.h"
+#include "testprofile.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -23,6 +26,14 @@ AppHarness::AppHarness(const QString &serverBase, const QString &targetFolder)
 }
 
 AppHarness::~AppHarness() = default;
+
+void AppHarness::prepareUpdateRuns()
+{
+    TestProfile::clearSettings();
+    QSettings(SettingsKeys::Organisation, SettingsKeys::Application).setValue(SettingsKeys::DownloadsAtOnce, 1);
+    RequestPolicy::setTransferTimeout(std::chrono::milliseconds(30000));
+    DownloadRetry::setBackoffUnit(std::chrono::milliseconds(5));
+}
 
 QTableWidget *AppHarness::table() const
 {
@@ -96,6 +107,31 @@ bool AppHarness::update(int timeoutMs)
     QTest::mouseRelease(button("NextButton"), Qt::LeftButton);
     // The update ends by starting an index run, which enables "Index" again at its end.
     return waitForIndexEnd(timeoutMs);
+}
+
+QStringList AppHarness::indexAndUpdate(const QStringList &names)
+{
+    if (!index())
+        return {"index did not end"};
+    selectPackages(names);
+    return updateSelected();
+}
+
+QStringList AppHarness::updateSelected()
+{
+    newMessages();
+    if (!update())
+        return {"update did not end"};
+    return newUpdateMessages();
+}
+
+void AppHarness::verifyFullUpdate()
+{
+    QVERIFY2(index(), qPrintable(messages().join('\n')));
+    selectPackages();
+    QVERIFY2(update(), qPrintable(messages().join('\n')));
+    QVERIFY2(messages().contains(QStringLiteral("Updating process is successfully done!")),
+             qPrintable(messages().join('\n')));
 }
 
 QStringList AppHarness::column(int column) const

@@ -19,6 +19,11 @@ public:
     AppHarness(const QString &serverBase, const QString &targetFolder);
     ~AppHarness();
 
+    // What tests of update runs start from: no stored settings but one download at a time (so
+    // that requests and messages come one file after another), the usual transfer timeout, and
+    // retries after milliseconds instead of seconds.
+    static void prepareUpdateRuns();
+
     MainWindow *window() const { return mainWindow.get(); }
     QTableWidget *table() const;
     QListWidget *messageList() const;
@@ -37,6 +42,16 @@ public:
     // Presses "Update" and waits for the update and the index run after it to end.
     bool update(int timeoutMs = 60000);
     bool waitForIndexEnd(int timeoutMs);
+    // Presses "Index", selects the rows listed (every row when the list is empty) and updates
+    // them: the messages of the update, or the one line "index did not end" or "update did not
+    // end".
+    QStringList indexAndUpdate(const QStringList &names = {});
+    // After an index run, updates the rows selected now: the messages of the update, or the one
+    // line "update did not end".
+    QStringList updateSelected();
+    // Indexes and updates every package; fails the test, showing every message, when a run does
+    // not end or the update does not succeed.
+    void verifyFullUpdate();
 
     // Row texts of a column, in table order.
     QStringList column(int column) const;

@@ -21,6 +21,17 @@ ChildProcess::ChildProcess(QObject *parent) : QProcess(parent)
 #endif
 }
 
+void ChildProcess::stop()
+{
+    if (state() == NotRunning)
+        return;
+    terminate();
+    if (!waitForFinished(10000)) {
+        kill();
+        waitForFinished(5000);
+    }
+}
+
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
 void ChildProcess::setupChildProcess()
 {

@@ -10,6 +10,10 @@ class ChildProcess : public QProcess
 public:
     explicit ChildProcess(QObject *parent = nullptr);
 
+    // Sends SIGTERM and waits for the end; a program that has not ended after ten seconds is
+    // killed.
+    void stop();
+
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
 protected:
     void setupChildProcess() override;

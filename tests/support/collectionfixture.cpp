@@ -40,6 +40,17 @@ QByteArray CollectionFixture::readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QByteArray CollectionFixture::patterned(qint64 size, quint32 seed)
+{
+    QByteArray data(int(size), Qt::Uninitialized);
+    quint32 state = seed;
+    for (int i = 0; i < data.size(); ++i) {
+        state = state * 1664525u + 1013904223u;
+        data[i] = char(state >> 24);
+    }
+    return data;
+}
+
 QMap<QString, QByteArray> CollectionFixture::snapshot(const QString &folder)
 {
     QMap<QString, QByteArray> files;
@@ -91,4 +102,9 @@ void CollectionFixture::install(const QString &folder, const QList<Package> &pac
     for (const Package &package : packages)
         for (const auto &file : package.files)
             writeFile(folder + "/" + package.name + "/" + file.first, file.second);
+}
+
+bool CollectionFixture::writeIndexFiles(const QString &folder, const QByteArray &index, const QByteArray &deleteIndex)
+{
+    return writeFile(folder + "/" + IndexName, index) && writeFile(folder + "/" + DeleteIndexName, deleteIndex);
 }

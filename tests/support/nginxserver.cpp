@@ -1,6 +1,7 @@
 #include "nginxserver.h"
 
 #include "childprocess.h"
+#include "localport.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
 
@@ -31,15 +31,6 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-quint16 freePort()
-{
-    // The port is free for a moment only; start() tries again when nginx finds it taken.
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
 }
 
 } // namespace
@@ -80,10 +71,15 @@ QString NginxServer::tlsBaseUrl() const
     return QStringLiteral("https://127.0.0.1:%1%2").arg(tlsListenPort).arg(location);
 }
 
-void NginxServer::setTls(const QString &certificateFile, const QString &keyFile)
+bool NginxServer::setTls(TestCertificates &certificates, TestCertificates::Kind kind)
 {
+    QString certificateFile;
+    QString keyFile;
+    if (!certificates.server(kind, &certificateFile, &keyFile))
+        return false;
     certificate = QFileInfo(certificateFile).absoluteFilePath();
     key = QFileInfo(keyFile).absoluteFilePath();
+    return true;
 }
 
 QString NginxServer::accessLogPath() const
@@ -120,8 +116,9 @@ bool NginxServer::start(int timeoutMs)
 
 bool NginxServer::startOnce(int timeoutMs, bool *portTaken)
 {
-    listenPort = freePort();
-    tlsListenPort = certificate.isEmpty() ? 0 : freePort();
+    // start() tries again when nginx finds a port taken.
+    listenPort = LocalPort::unused();
+    tlsListenPort = certificate.isEmpty() ? 0 : LocalPort::unused();
     if (listenPort == 0 || (!certificate.isEmpty() && (tlsListenPort == 0 || tlsListenPort == listenPort))) {
         error = QStringLiteral("no free port on 127.0.0.1");
         return false;
@@ -261,14 +258,8 @@ void NginxServer::stop()
 {
     if (!process)
         return;
-    if (process->state() != QProcess::NotRunning) {
-        // SIGTERM is nginx's fast shutdown: the master stops its worker and exits.
-        process->terminate();
-        if (!process->waitForFinished(10000)) {
-            process->kill();
-            process->waitForFinished(5000);
-        }
-    }
+    // SIGTERM is nginx's fast shutdown: the master stops its worker and exits.
+    process->stop();
     process.reset();
 }
 

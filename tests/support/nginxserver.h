@@ -1,8 +1,10 @@
 #pragma once
 
+#include "childprocess.h"
+#include "testcertificates.h"
+
 #include <QByteArray>
 #include <QList>
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -45,8 +47,9 @@ public:
     // the same path on the other one.
     enum class Redirect { None, PlainToTls, TlsToPlain };
 
-    // Call before start(): serves over TLS as well, with these PEM files (the key unencrypted).
-    void setTls(const QString &certificateFile, const QString &keyFile);
+    // Call before start(): serves over TLS as well, with a certificate of that kind from
+    // `certificates`; false, with their errorString(), when it cannot be made.
+    bool setTls(TestCertificates &certificates, TestCertificates::Kind kind);
     // Call before start(); needs setTls().
     void setRedirect(Redirect redirect) { redirectRule = redirect; }
     // Call before start(): a file with a "<name>.gz" twin beside it is answered with the twin,
@@ -90,7 +93,7 @@ private:
     QString served;
     QString location;
     QTemporaryDir prefix;
-    std::unique_ptr<QProcess> process;
+    std::unique_ptr<ChildProcess> process;
     quint16 listenPort = 0;
     quint16 tlsListenPort = 0;
     QString certificate;

@@ -1,13 +1,13 @@
 #include "tinyproxyserver.h"
 
 #include "childprocess.h"
+#include "localport.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTcpSocket>
 
 #include <unistd.h>
@@ -16,26 +16,14 @@ namespace {
 
 const int PortAttempts = 5;
 
-quint16 freePort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
-}
-
 } // namespace
 
 TinyproxyServer::TinyproxyServer() = default;
 
 TinyproxyServer::~TinyproxyServer()
 {
-    if (process && process->state() != QProcess::NotRunning) {
-        process->terminate();
-        if (!process->waitForFinished(10000))
-            process->kill();
-        process->waitForFinished(5000);
-    }
+    if (process)
+        process->stop();
 }
 
 QString TinyproxyServer::executable()
@@ -104,7 +92,7 @@ bool TinyproxyServer::writeConfig()
 
 bool TinyproxyServer::startOnce(int timeoutMs)
 {
-    listenPort = freePort();
+    listenPort = LocalPort::unused();
     if (listenPort == 0 || !writeConfig())
         return false;
     process = std::make_unique<ChildProcess>();

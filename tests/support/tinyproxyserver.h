@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QProcess>
+#include "childprocess.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -46,7 +47,7 @@ private:
     QString logPath() const;
 
     QTemporaryDir folder;
-    std::unique_ptr<QProcess> process;
+    std::unique_ptr<ChildProcess> process;
     quint16 listenPort = 0;
     QString user;
     QString password;
