@@ -152,7 +152,7 @@ private slots:
     {
         publish(headerLine() + packageLine("Pkg", 3) + fileLine("Pkg/Keep", "abc"), "1%Pkg/old%\n");
         QVERIFY(QDir().mkpath(localCopy("vireo-indexes.idx") + "/in-the-way"));
-        AppHarness app(base(), target->path());
+        AppHarness app(server->base(), target->path());
 
         QVERIFY(app.index());
 
