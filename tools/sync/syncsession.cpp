@@ -237,7 +237,8 @@ void SyncSession::askToRemove(const IndexFlow::Result &index)
     }
     removal = std::make_unique<PackageRemoval>(settings.targetFolder, check.entries, package,
                                                VolumeTraits::nameCaseOf(settings.targetFolder));
-    if (settings.options.yes) {
+    // Nothing to confirm when nothing of the package is there.
+    if (settings.options.yes || removal->filesToRemove() == 0) {
         removeIfAgreed(true);
         return;
     }
