@@ -1,7 +1,6 @@
 #include "appharness.h"
 #include "collectionfixture.h"
 #include "httptestserver.h"
-#include "mainwindow.h"
 #include "testprofile.h"
 
 #include <QAction>
