@@ -46,6 +46,7 @@ private slots:
     void removeIsOfferedForInstalledPackages();
     void cancelRemovesNothing();
     void removeTakesOnlyThePackagesFiles();
+    void removeIsRefusedDuringARun_data();
     void removeIsRefusedDuringARun();
 
 private:
@@ -189,18 +190,31 @@ void RemovePackageTest::removeTakesOnlyThePackagesFiles()
     QCOMPARE(CollectionFixture::snapshot(target()).size(), expected.size() + 2);
 }
 
+void RemovePackageTest::removeIsRefusedDuringARun_data()
+{
+    QTest::addColumn<QString>("stalled");
+    QTest::addColumn<QString>("button");
+
+    QTest::newRow("update") << "/package/Zulu/z.obj" << "NextButton";
+    QTest::newRow("index run") << "/package/vireo-indexes.idx" << "PrevButton";
+}
+
 void RemovePackageTest::removeIsRefusedDuringARun()
 {
-    server->setResponse("/package/Zulu/z.obj", Response::stall());
+    QFETCH(QString, stalled);
+    QFETCH(QString, button);
+    server->setResponse(stalled, Response::stall());
     app->selectPackages({"Zulu"});
-    QTest::mouseClick(app->button("NextButton"), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&] { return server->requestedPaths().contains("/package/Zulu/z.obj"); }, 20000));
+    QTest::mouseClick(app->button(qPrintable(button)), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return server->requestedPaths().count(stalled) == (button == "PrevButton" ? 2 : 1); },
+                            20000));
     const auto before = CollectionFixture::snapshot(target());
 
     QCOMPARE(menuOn(rowOf("Alpha")), QStringList({"Info+", "Select All+", "Remove-"}));
     removeVia(rowOf("Alpha"), QMessageBox::DestructiveRole);
 
     QCOMPARE(CollectionFixture::snapshot(target()), before);
+    QCOMPARE(app->cell("Alpha", 5), QString("Up-to-date"));
     QTest::mouseClick(app->button("CancelButton"), Qt::LeftButton);
     QVERIFY(app->waitForIndexEnd(20000));
 }
