@@ -3,6 +3,7 @@
 #include "about.h"
 #include "indexstep.h"
 #include "packageadditionalinfo.h"
+#include "removalstep.h"
 #include "settings.h"
 #include "settingskeys.h"
 #include "simulatorlocation.h"
@@ -46,6 +47,8 @@ MainWindow::MainWindow(QWidget *parent)
     connect(tableSelAllAction, &QAction::triggered, this, &MainWindow::TableSelAll);
     tableInfoAction = new QAction(tr("Info"), this);
     connect(tableInfoAction, &QAction::triggered, this, &MainWindow::TableInfo);
+    tableRemoveAction = new QAction(tr("Remove"), this);
+    connect(tableRemoveAction, &QAction::triggered, this, &MainWindow::TableRemove);
 
     const int columnWidths[] = {30, 150, 230, 130, 80, 120, 20};
     for (int column = 0; column < 7; ++column)
@@ -69,6 +72,7 @@ MainWindow::MainWindow(QWidget *parent)
     packageInfo = new PackageAdditionalInfo(this, ui);
     indexStep = new IndexStep(this, ui, packageInfo);
     updateStep = new UpdateStep(this, ui);
+    removalStep = new RemovalStep(this, ui, indexStep);
 
     connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::AboutSlot);
     connect(ui->actionAbout_Qt, &QAction::triggered, qApp, &QApplication::aboutQt);
@@ -97,6 +101,7 @@ MainWindow::~MainWindow()
     }
     delete indexStep;
     delete updateStep;
+    delete removalStep;
     delete packageInfo;
     delete ui;
 }
@@ -279,6 +284,12 @@ void MainWindow::TableContextMenu(const QPoint &point)
     tableInfoAction->setEnabled(ui->tableWidget->rowCount() > 0);
     menu->addAction(tableInfoAction);
     menu->addAction(tableSelAllAction);
+    // Offered on the row of a package; taken only for one that is installed, between runs.
+    contextRow = ui->tableWidget->rowAt(point.y());
+    if (ui->tableWidget->item(contextRow, 6)) {
+        tableRemoveAction->setEnabled(removalStep->canRemove(contextRow));
+        menu->addAction(tableRemoveAction);
+    }
     menu->exec(ui->tableWidget->mapToGlobal(point));
     delete menu;
 }
@@ -292,6 +303,11 @@ void MainWindow::TableSelAll()
 void MainWindow::TableInfo()
 {
     packageInfo->OpenInfoWin();
+}
+
+void MainWindow::TableRemove()
+{
+    removalStep->RemovePackage(contextRow);
 }
 
 void MainWindow::showTargetFolder(const QString &text)

@@ -11,6 +11,7 @@ class About;
 class Settings;
 class IndexStep;
 class UpdateStep;
+class RemovalStep;
 class PackageAdditionalInfo;
 
 namespace Ui {
@@ -59,6 +60,7 @@ private slots:
     void TableContextMenu(const QPoint &point);
     void TableSelAll();
     void TableInfo();
+    void TableRemove();
 
 private:
     static Choosers standardChoosers();
@@ -80,10 +82,14 @@ private:
     Settings *settingsDialog;
     IndexStep *indexStep;
     UpdateStep *updateStep;
+    RemovalStep *removalStep;
     PackageAdditionalInfo *packageInfo;
     QAction *listClearAction;
     QAction *listSelAllAction;
     QAction *tableSelAllAction;
     QAction *tableInfoAction;
+    QAction *tableRemoveAction;
+    // The row the table's context menu was opened on.
+    int contextRow = -1;
     Choosers choosers;
 };

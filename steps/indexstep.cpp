@@ -292,3 +292,16 @@ void IndexStep::setPackageCode(int row, int code)
     ui->tableWidget->setItem(row, 5, status);
     ui->tableWidget->setItem(row, 6, new QTableWidgetItem(QString::asprintf("%i", code)));
 }
+
+void IndexStep::markPackageRemoved(int package)
+{
+    for (PackageEntry &entry : entries)
+        if (entry.id == package)
+            entry.state = PackageCode::Missing;
+    const QString number = QString::asprintf("%i", package);
+    for (int row = 0; row < ui->tableWidget->rowCount(); ++row) {
+        const QTableWidgetItem *item = ui->tableWidget->item(row, 0);
+        if (item && item->text() == number)
+            setPackageCode(row, PackageCode::Missing);
+    }
+}

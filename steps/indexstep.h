@@ -31,6 +31,11 @@ public:
     // What the last run found, for the update run.
     const QVector<PackageEntry> &packageEntries() const { return entries; }
     const QVector<PackageEntry> &deleteEntriesList() const { return deleteEntries; }
+    // The folder the last run checked, which its entries describe.
+    QString checkedFolder() const { return targetFolder; }
+    // The package's files are gone: its row shows it as not installed, and an update of it
+    // fetches every file again.
+    void markPackageRemoved(int package);
 
 signals:
     void cancelAll();

@@ -89,6 +89,10 @@ std::shared_ptr<TargetLock> takeTargetLock(const QString &targetFolder, SyncOutp
 
 int runSession(const SyncOptions &options)
 {
+    // Asked where nobody can answer, the run would wait for ever.
+    if (options.command == SyncOptions::Command::Remove && !options.yes && !SyncOutput::canAsk())
+        return usageError(QStringLiteral("remove asks before it removes; give --yes where no "
+                                         "terminal can answer"));
     SyncOutput output(SyncOutput::chooseMode(options.quiet, options.json));
     const QString copyFolder = indexCopyFolder();
     if (copyFolder.isEmpty()) {

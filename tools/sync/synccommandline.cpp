@@ -15,11 +15,15 @@ Commands:
   update   download the missing and changed files of the packages named with --package, or
            of every package that is not up to date with --all, then remove what the server's
            delete index lists
+  remove   remove the package named with --package: the files the index lists for it and the
+           folders they leave empty, never a file of the user's; asks first unless --yes is
+           given
 
 Without --target and --server the folder and the active server stored by the Vireo-Updater
 window are used.
 
-Exit status: 0 done (check: everything up to date), 1 some files failed, 2 wrong command line,
+Exit status: 0 done (check: everything up to date), 1 some files failed (remove: some files
+stayed), 2 wrong command line,
 3 server unreachable or index unusable, 10 (check) something to download.
 )";
 
@@ -54,10 +58,13 @@ SyncCommandLine::SyncCommandLine()
                     .arg(SettingsKeys::DownloadRateLimitMaximum),
                 QStringLiteral("KBPS"))
     , package({QStringLiteral("p"), QStringLiteral("package")},
-              QStringLiteral("update: update the package NAME; may be given several times."),
+              QStringLiteral("update: update the package NAME; may be given several times. "
+                             "remove: the package to remove."),
               QStringLiteral("NAME"))
     , all({QStringLiteral("a"), QStringLiteral("all")},
           QStringLiteral("update: update every package that is not up to date."))
+    , yes({QStringLiteral("y"), QStringLiteral("yes")},
+          QStringLiteral("remove: remove without asking first; needed where no terminal can answer."))
     , quiet({QStringLiteral("q"), QStringLiteral("quiet")},
             QStringLiteral("Print nothing but errors and failed files."))
     , json(QStringLiteral("json"),
@@ -66,16 +73,18 @@ SyncCommandLine::SyncCommandLine()
     parser.setApplicationDescription(QString::fromLatin1(Description));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({help, version, target, server, serverNumber, verify, jobs, limitRate,
-                       package, all, quiet, json});
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("check or update."),
-                                 QStringLiteral("check|update"));
+                       package, all, yes, quiet, json});
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("check, update or remove."),
+                                 QStringLiteral("check|update|remove"));
 }
 
 QString SyncCommandLine::usageLine()
 {
     return QStringLiteral("Usage: vireo-sync check|update [--target DIR] [--server URL | "
                           "--server-number N] [--verify] [--jobs N] [--limit-rate KBPS] "
-                          "[--package NAME]... [--all] [--quiet] [--json]");
+                          "[--package NAME]... [--all] [--quiet] [--json]\n"
+                          "       vireo-sync remove --package NAME [--yes] [--target DIR] [--server URL | "
+                          "--server-number N] [--verify] [--quiet] [--json]");
 }
 
 QString SyncCommandLine::helpText() const
@@ -106,9 +115,19 @@ SyncCommandLine::Result SyncCommandLine::parse(const QStringList &arguments)
         return invalid(QStringLiteral("--target needs a folder"));
     if (!readServer())
         return Result::Invalid;
-    const bool optionsFit = parsed.command == SyncOptions::Command::Update
-        ? readUpdateOptions()
-        : refuseUpdateOptionsForCheck();
+    bool optionsFit = false;
+    switch (parsed.command) {
+    case SyncOptions::Command::Check:
+        optionsFit = refuseOptions({&jobs, &limitRate, &package, &all}, QStringLiteral("update"), QStringLiteral("check"))
+                     && refuseOptions({&yes}, QStringLiteral("remove"), QStringLiteral("check"));
+        break;
+    case SyncOptions::Command::Update:
+        optionsFit = refuseOptions({&yes}, QStringLiteral("remove"), QStringLiteral("update")) && readUpdateOptions();
+        break;
+    case SyncOptions::Command::Remove:
+        optionsFit = readRemoveOptions();
+        break;
+    }
     return optionsFit ? Result::Run : Result::Invalid;
 }
 
@@ -130,6 +149,8 @@ SyncCommandLine::Result SyncCommandLine::readCommand()
         parsed.command = SyncOptions::Command::Check;
     else if (command == QLatin1String("update"))
         parsed.command = SyncOptions::Command::Update;
+    else if (command == QLatin1String("remove"))
+        parsed.command = SyncOptions::Command::Remove;
     else
         return invalid(QStringLiteral("unknown command \"%1\"").arg(command));
     return Result::Run;
@@ -184,12 +205,25 @@ bool SyncCommandLine::readUpdateOptions()
     return true;
 }
 
-bool SyncCommandLine::refuseUpdateOptionsForCheck()
+bool SyncCommandLine::readRemoveOptions()
 {
-    for (const QCommandLineOption *option : {&jobs, &limitRate, &package, &all}) {
+    if (!refuseOptions({&jobs, &limitRate, &all}, QStringLiteral("update"), QStringLiteral("remove")))
+        return false;
+    parsed.packages = parser.values(package);
+    parsed.yes = parser.isSet(yes);
+    if (parsed.packages.size() != 1 || parsed.packages.first().isEmpty()) {
+        invalid(QStringLiteral("remove needs exactly one --package NAME"));
+        return false;
+    }
+    return true;
+}
+
+bool SyncCommandLine::refuseOptions(std::initializer_list<const QCommandLineOption *> options,
+                                    const QString &owner, const QString &command)
+{
+    for (const QCommandLineOption *option : options) {
         if (parser.isSet(*option)) {
-            invalid(QStringLiteral("--%1 belongs to update, not to check")
-                        .arg(option->names().constLast()));
+            invalid(QStringLiteral("--%1 belongs to %2, not to %3").arg(option->names().constLast(), owner, command));
             return false;
         }
     }

@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 
-// Reads vireo-sync's command line: the command ("check" or "update") and its options. Anything it
+#include <initializer_list>
+
+// Reads vireo-sync's command line: the command ("check", "update" or "remove") and its options. Anything it
 // cannot make sense of is a wrong command line, with a one-line description of the problem.
 class SyncCommandLine
 {
@@ -29,7 +31,9 @@ private:
     Result readCommand();
     bool readServer();
     bool readUpdateOptions();
-    bool refuseUpdateOptionsForCheck();
+    bool readRemoveOptions();
+    bool refuseOptions(std::initializer_list<const QCommandLineOption *> options, const QString &owner,
+                       const QString &command);
     bool readNumber(const QCommandLineOption &option, int lowest, int highest, int *value);
 
     QCommandLineParser parser;
@@ -43,6 +47,7 @@ private:
     QCommandLineOption limitRate;
     QCommandLineOption package;
     QCommandLineOption all;
+    QCommandLineOption yes;
     QCommandLineOption quiet;
     QCommandLineOption json;
 

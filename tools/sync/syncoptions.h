@@ -7,7 +7,7 @@
 // server number and the other "as stored" values stand for what the window has stored.
 struct SyncOptions
 {
-    enum class Command { Check, Update };
+    enum class Command { Check, Update, Remove };
 
     Command command = Command::Check;
     QString target;
@@ -18,6 +18,7 @@ struct SyncOptions
     int limitRateKBps = -1; // -1: as stored for the window; 0: no limit
     QStringList packages;
     bool all = false;
+    bool yes = false; // remove: no question first
     bool quiet = false;
     bool json = false;
 };

@@ -46,6 +46,11 @@ SyncOutput::Mode SyncOutput::chooseMode(bool quiet, bool json)
     return isatty(fileno(stderr)) ? Mode::Terminal : Mode::Plain;
 }
 
+bool SyncOutput::canAsk()
+{
+    return isatty(fileno(stdin)) && isatty(fileno(stderr));
+}
+
 SyncOutput::SyncOutput(Mode mode, FILE *results, FILE *problems)
     : outputMode(mode)
     , results(results)
@@ -201,6 +206,39 @@ void SyncOutput::updateSummary(int updatedFiles, int failedFiles, int removedFil
                      : QStringLiteral("Updated %1; %2 NOT updated.")
                            .arg(fileCount(updatedFiles), fileCount(failedFiles)));
     emitEvent(event, lines, Channel::Result);
+}
+
+void SyncOutput::askToRemove(const QString &name, qint64 bytes)
+{
+    clearLiveLine();
+    std::fputs(QStringLiteral("Remove %1 (%2 MB)? [y/N] ").arg(printable(name), mb(bytes)).toUtf8().constData(),
+               problems);
+    std::fflush(problems);
+}
+
+void SyncOutput::packageRemoved(const QString &name, const PackageRemoval::Outcome &outcome)
+{
+    const QJsonObject event{{"event", "removed"},
+                            {"name", name},
+                            {"removedFiles", outcome.removedFiles},
+                            {"freedBytes", outcome.freedBytes},
+                            {"removedFolders", outcome.removedFolders},
+                            {"notRemoved", QJsonArray::fromStringList(outcome.lines)}};
+    QStringList safeLines;
+    for (const QString &line : outcome.lines)
+        safeLines.append(printable(line));
+    if (outputMode != Mode::Json)
+        writeLines(problems, safeLines);
+    emitEvent(event,
+              {QStringLiteral("Removed the package %1: %2, %3 MB.")
+                   .arg(printable(name), fileCount(outcome.removedFiles), mb(outcome.freedBytes))},
+              Channel::Result);
+}
+
+void SyncOutput::removalDeclined(const QString &name)
+{
+    emitEvent({{"event", "declined"}, {"name", name}},
+              {QStringLiteral("Nothing removed; %1 stays.").arg(printable(name))}, Channel::Result);
 }
 
 void SyncOutput::cancelled()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "packageentry.h"
+#include "packageremoval.h"
 #include "transferprogress.h"
 #include "updateflow.h"
 
@@ -28,6 +29,9 @@ public:
 
     // Terminal when standard error is one, unless --quiet or --json say otherwise.
     static Mode chooseMode(bool quiet, bool json);
+    // Whether a person at a terminal can answer a question: standard input and standard error
+    // are both one.
+    static bool canAsk();
 
     explicit SyncOutput(Mode mode, FILE *results = stdout, FILE *problems = stderr);
     ~SyncOutput();
@@ -67,6 +71,12 @@ public:
     void endProgress();
     void fileFailed(const QString &path, const QStringList &reasons);
     void updateSummary(int updatedFiles, int failedFiles, int removedFiles);
+    // The question before a package is removed, on standard error, the answer to follow on the
+    // same line.
+    void askToRemove(const QString &name, qint64 bytes);
+    void packageRemoved(const QString &name, const PackageRemoval::Outcome &outcome);
+    // The user answered no.
+    void removalDeclined(const QString &name);
     // The run was asked to stop (a signal) and has ended as asked.
     void cancelled();
 

@@ -5,11 +5,30 @@
 #include "packagecode.h"
 #include "settingskeys.h"
 #include "transferoutcome.h"
+#include "volumetraits.h"
 
 namespace {
 
 // How often the progress of the check is shown.
 constexpr int CheckProgressIntervalMs = 100;
+
+QString commandName(SyncOptions::Command command)
+{
+    switch (command) {
+    case SyncOptions::Command::Check:
+        return QStringLiteral("check");
+    case SyncOptions::Command::Update:
+        return QStringLiteral("update");
+    case SyncOptions::Command::Remove:
+        return QStringLiteral("remove");
+    }
+    return QString();
+}
+
+QString unknownPackageLine(const QString &name)
+{
+    return QStringLiteral("no package \"%1\" in the index").arg(name);
+}
 
 bool needsDownload(int packageCode)
 {
@@ -47,13 +66,12 @@ SyncSession::SyncSession(const Settings &settings, SyncOutput &output, QObject *
             [this](const UpdateFlow::Figures &figures) { this->output.progress(figures); });
     connect(&updateFlow, &UpdateFlow::finished, this, &SyncSession::updateFinished);
     connect(&checkAfter, &CollectionCheck::finished, this, [this] { finish(updateExitCode); });
+    connect(&question, &TerminalQuestion::answered, this, &SyncSession::removeIfAgreed);
 }
 
 int SyncSession::run()
 {
-    const bool updating = settings.options.command == SyncOptions::Command::Update;
-    output.started(updating ? QStringLiteral("update") : QStringLiteral("check"), settings.server,
-                   settings.targetFolder);
+    output.started(commandName(settings.options.command), settings.server, settings.targetFolder);
     IndexFlow::Request request;
     // Glued on as the window does: the base address ends in "/" already.
     request.indexUrl = QUrl(settings.server + settings.indexFileName);
@@ -87,6 +105,10 @@ void SyncSession::stop(int exitCode)
     case Phase::CheckAfter:
         checkAfter.cancel();
         return;
+    case Phase::Asking:
+        // Nothing was removed yet; the question goes unanswered.
+        finish(exitCode);
+        return;
     case Phase::Done:
         return;
     }
@@ -116,10 +138,17 @@ void SyncSession::indexFinished()
     for (const PackageEntry &entry : qAsConst(result.check.entries))
         if (!entry.refusal.isEmpty())
             output.fileRefused(entry);
-    if (settings.options.command == SyncOptions::Command::Update)
+    switch (settings.options.command) {
+    case SyncOptions::Command::Update:
         startUpdate(result);
-    else
+        return;
+    case SyncOptions::Command::Remove:
+        askToRemove(result);
+        return;
+    case SyncOptions::Command::Check:
         finish(reportCheck(result));
+        return;
+    }
 }
 
 int SyncSession::reportCheck(const IndexFlow::Result &index)
@@ -152,7 +181,7 @@ void SyncSession::startUpdate(const IndexFlow::Result &index)
     if (!unknownNames.isEmpty()) {
         QStringList lines;
         for (const QString &name : unknownNames)
-            lines.append(QStringLiteral("no package \"%1\" in the index").arg(name));
+            lines.append(unknownPackageLine(name));
         output.problem(lines);
         finish(ExitCode::UsageError);
         return;
@@ -191,6 +220,49 @@ QSet<int> SyncSession::chosenRows(const CollectionCheck::Outcome &check, QString
         if (!named.contains(name) && !unknownNames->contains(name))
             unknownNames->append(name);
     return rows;
+}
+
+void SyncSession::askToRemove(const IndexFlow::Result &index)
+{
+    const CollectionCheck::Outcome &check = index.check;
+    const QString name = settings.options.packages.value(0);
+    int package = -1;
+    for (int row = 0; row < check.packages.size() && package < 0; ++row)
+        if (check.packages.at(row).fields.at(1) == name)
+            package = row;
+    if (package < 0) {
+        output.problem({unknownPackageLine(name)});
+        finish(ExitCode::UsageError);
+        return;
+    }
+    removal = std::make_unique<PackageRemoval>(settings.targetFolder, check.entries, package,
+                                               VolumeTraits::nameCaseOf(settings.targetFolder));
+    // Nothing to confirm when nothing of the package is there.
+    if (settings.options.yes || removal->filesToRemove() == 0) {
+        removeIfAgreed(true);
+        return;
+    }
+    phase = Phase::Asking;
+    output.askToRemove(name, removal->bytesToFree());
+    question.awaitAnswer();
+}
+
+void SyncSession::removeIfAgreed(bool yes)
+{
+    const QString name = settings.options.packages.value(0);
+    if (!yes) {
+        output.removalDeclined(name);
+        finish(ExitCode::Done);
+        return;
+    }
+    const PackageRemoval::Outcome outcome = removal->run();
+    if (!outcome.refusal.isEmpty()) {
+        output.problem({outcome.refusal});
+        finish(ExitCode::ServerUnusable);
+        return;
+    }
+    output.packageRemoved(name, outcome);
+    finish(outcome.lines.isEmpty() ? ExitCode::Done : ExitCode::FilesFailed);
 }
 
 void SyncSession::transfersStarted(int files, qint64 listedBytes)

@@ -4,6 +4,7 @@
 #include "indexflow.h"
 #include "syncoptions.h"
 #include "syncoutput.h"
+#include "terminalquestion.h"
 #include "updateflow.h"
 
 #include <QEventLoop>
@@ -16,8 +17,9 @@
 class TargetLock;
 
 // One run of vireo-sync on a resolved server and target folder: the engine's index flow, then
-// either the report of what is to download (check) or the engine's update flow for the chosen
-// packages, followed by a quiet check that keeps what the update verified for the next run.
+// either the report of what is to download (check), the engine's update flow for the chosen
+// packages, followed by a quiet check that keeps what the update verified for the next run, or
+// the removal of one package once the user has agreed (remove).
 // What the flows report is only printed here.
 class SyncSession : public QObject
 {
@@ -51,6 +53,8 @@ private:
     void startUpdate(const IndexFlow::Result &index);
     // The package rows to update, or the names that are in no row.
     QSet<int> chosenRows(const CollectionCheck::Outcome &check, QStringList *unknownNames) const;
+    void askToRemove(const IndexFlow::Result &index);
+    void removeIfAgreed(bool yes);
     void transfersStarted(int files, qint64 listedBytes);
     void fileFinished(const TransferOutcome &outcome);
     void updateFinished(const UpdateFlow::Outcome &outcome);
@@ -64,7 +68,9 @@ private:
     // As the window indexes again after an update: the checksums of the files just placed are
     // remembered only by this process until a check writes them into the cache.
     CollectionCheck checkAfter;
-    enum class Phase { Index, Update, CheckAfter, Done };
+    std::unique_ptr<PackageRemoval> removal;
+    TerminalQuestion question;
+    enum class Phase { Index, Update, CheckAfter, Asking, Done };
     Phase phase = Phase::Index;
     bool transferring = false;
     int updateExitCode = 0;
