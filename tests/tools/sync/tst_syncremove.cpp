@@ -2,7 +2,7 @@
 #include "httptestserver.h"
 #include "targetlock.h"
 #include "testprofile.h"
-#include "tst_syncrunner.h"
+#include "syncfixture.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -19,9 +19,12 @@
 
 using CollectionFixture::Package;
 
-class SyncRemoveTest : public QObject
+class SyncRemoveTest : public QObject, protected SyncFixture
 {
     Q_OBJECT
+
+public:
+    SyncRemoveTest() : SyncFixture(QStringLiteral(VIREO_SYNC_EXECUTABLE)) {}
 
 private slots:
     void initTestCase();
@@ -37,13 +40,6 @@ private slots:
     void wrongCommandLines_data();
     void wrongCommandLines();
     void refusedWhileAnUpdateHoldsTheTarget();
-
-private:
-    QStringList withServerAndTarget(QStringList arguments) const;
-
-    HttpTestServer server;
-    std::unique_ptr<QTemporaryDir> work;
-    QString target;
 };
 
 void SyncRemoveTest::initTestCase()
@@ -53,30 +49,16 @@ void SyncRemoveTest::initTestCase()
 
 void SyncRemoveTest::init()
 {
-    work = std::make_unique<QTemporaryDir>();
-    QVERIFY(work->isValid());
-    const QString serverRoot = work->filePath("server");
-    target = work->filePath("CSL");
-    QVERIFY(QDir().mkpath(target));
-    const QByteArray index = CollectionFixture::publish(serverRoot, threePackages());
-    QVERIFY(CollectionFixture::writeFile(serverRoot + "/" + IndexName, index));
+    renewWork();
     // The delete index names a file of the user's; a removal never reads it.
-    QVERIFY(CollectionFixture::writeFile(serverRoot + "/" + DeleteIndexName, "1%Package C/tex/mine.txt%\n"));
-    server.setRoot(serverRoot);
-    server.clearRequests();
+    publish(threePackages(), "1%Package C/tex/mine.txt%\n");
     CollectionFixture::install(target, threePackages());
     QVERIFY(CollectionFixture::writeFile(target + "/Package C/tex/mine.txt", "the user's own"));
-    TestProfile::clearSettings();
 }
 
 void SyncRemoveTest::cleanup()
 {
     work.reset();
-}
-
-QStringList SyncRemoveTest::withServerAndTarget(QStringList arguments) const
-{
-    return arguments << "--server" << server.baseUrl() << "--target" << target;
 }
 
 void SyncRemoveTest::yesRemovesOnlyThePackagesFiles_data()
