@@ -195,7 +195,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Browse</source>
-        <translation>Durchsuchen</translation>
+        <translation>Auswählen</translation>
     </message>
     <message>
         <source>log</source>
@@ -227,7 +227,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Size (MB)</source>
-        <translation>Größe (MB)</translation>
+        <translation>Größe, MB</translation>
     </message>
     <message>
         <source>Status</source>
@@ -355,7 +355,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Specify the X-Plane executable file location and click &quot;Index&quot;</source>
-        <translation>Geben Sie an, wo die Programmdatei von X-Plane liegt, und klicken Sie auf „Indizieren“,</translation>
+        <translation>Wählen Sie die Programmdatei von X-Plane und klicken Sie auf „Indizieren“,</translation>
     </message>
     <message>
         <source>to determine files need to be updated.</source>
@@ -583,7 +583,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>The language changes when the program starts again.</source>
-        <translation>Die Sprache ändert sich beim nächsten Start des Programms.</translation>
+        <translation>Die Sprache wechselt beim nächsten Programmstart.</translation>
     </message>
     <message>
         <source>Downloads</source>

@@ -183,7 +183,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Target path:</source>
-        <translation>Dossier cible :</translation>
+        <translation>Dossier :</translation>
     </message>
     <message>
         <source>TextLabel</source>
@@ -195,7 +195,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Browse</source>
-        <translation>Parcourir</translation>
+        <translation>Choisir</translation>
     </message>
     <message>
         <source>log</source>
@@ -227,7 +227,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Size (MB)</source>
-        <translation>Taille (Mo)</translation>
+        <translation>Taille, Mo</translation>
     </message>
     <message>
         <source>Status</source>
@@ -355,7 +355,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Specify the X-Plane executable file location and click &quot;Index&quot;</source>
-        <translation>Indiquez l’emplacement du fichier exécutable de X-Plane et cliquez sur « Indexer »</translation>
+        <translation>Choisissez l’exécutable de X-Plane et cliquez sur « Indexer »</translation>
     </message>
     <message>
         <source>to determine files need to be updated.</source>
@@ -583,7 +583,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>The language changes when the program starts again.</source>
-        <translation>La langue change au prochain démarrage du programme.</translation>
+        <translation>La langue change au prochain démarrage.</translation>
     </message>
     <message>
         <source>Downloads</source>

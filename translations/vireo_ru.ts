@@ -183,7 +183,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Target path:</source>
-        <translation>Целевая папка:</translation>
+        <translation>Папка:</translation>
     </message>
     <message>
         <source>TextLabel</source>
@@ -227,7 +227,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Size (MB)</source>
-        <translation>Размер (МБ)</translation>
+        <translation>Объём, МБ</translation>
     </message>
     <message>
         <source>Status</source>
