@@ -446,7 +446,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Header too long</source>
-        <translation>Header zu lang</translation>
+        <translation>Kopfzeile zu lang</translation>
     </message>
     <message>
         <source>Operation canceled</source>
@@ -599,7 +599,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Limit download rate</source>
-        <translation>Download-Rate begrenzen</translation>
+        <translation>Downloadrate begrenzen</translation>
     </message>
     <message>
         <source>Kilobytes per second for the whole update; 0 = no limit</source>

@@ -674,11 +674,11 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>The file &lt;%1&gt; is in the way, and the delete index does not name it.</source>
-        <translation>Le fichier &lt;%1&gt; gêne, et l’index de suppression ne le mentionne pas.</translation>
+        <translation>Le fichier &lt;%1&gt; fait obstacle, et l’index de suppression ne le mentionne pas.</translation>
     </message>
     <message>
         <source>The folder &lt;%1&gt; is in the way and holds what the delete index does not name.</source>
-        <translation>Le dossier &lt;%1&gt; gêne et contient des éléments que l’index de suppression ne mentionne pas.</translation>
+        <translation>Le dossier &lt;%1&gt; fait obstacle et contient des éléments que l’index de suppression ne mentionne pas.</translation>
     </message>
     <message>
         <source>Its downloaded file was replaced by something else.</source>
@@ -726,11 +726,11 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Something is in the way.</source>
-        <translation>Quelque chose gêne.</translation>
+        <translation>Quelque chose fait obstacle.</translation>
     </message>
     <message>
         <source>something is in the way</source>
-        <translation>quelque chose gêne</translation>
+        <translation>quelque chose fait obstacle</translation>
     </message>
     <message>
         <source>On this file system the path names the same file as &lt;%1&gt;, which the index lists first.</source>
@@ -746,7 +746,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>, %1 left</source>
-        <translation>, encore %1</translation>
+        <translation>, il reste %1</translation>
     </message>
     <message>
         <source>not written</source>

@@ -97,7 +97,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Congratulations! All the packages are fully up-to-date.</source>
-        <translation>Отлично! Все пакеты полностью актуальны.</translation>
+        <translation>Поздравляем! Все пакеты в актуальном состоянии.</translation>
     </message>
     <message>
         <source>Cannot get indexing successfully done!</source>
@@ -129,11 +129,11 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Warning: The index names &lt;%1&gt;, which is neither checked nor downloaded: %2</source>
-        <translation>Предупреждение: индекс называет &lt;%1&gt;, но этот файл не проверяется и не загружается: %2</translation>
+        <translation>Предупреждение: в индексе указан &lt;%1&gt;, но он не проверяется и не загружается: %2</translation>
     </message>
     <message>
         <source>An earlier line of the index names the same file with another size or checksum.</source>
-        <translation>Одна из предыдущих строк индекса называет тот же файл с другим размером или контрольной суммой.</translation>
+        <translation>В одной из предыдущих строк индекса тот же файл указан с другим размером или контрольной суммой.</translation>
     </message>
     <message>
         <source>Error: Cannot write file: &lt;%1&gt;; Reason: %2</source>
@@ -462,7 +462,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Proxy authentication required</source>
-        <translation>Прокси-сервер требует авторизации</translation>
+        <translation>Требуется аутентификация на прокси-сервере</translation>
     </message>
     <message>
         <source>Body larger than %1 bytes</source>
@@ -504,7 +504,7 @@ p, li { white-space: pre-wrap; }
     <name>ProxyCredentials</name>
     <message>
         <source>Proxy Authentication</source>
-        <translation>Авторизация на прокси-сервере</translation>
+        <translation>Аутентификация на прокси-сервере</translation>
     </message>
     <message>
         <source>User:</source>
@@ -674,15 +674,15 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>The file &lt;%1&gt; is in the way, and the delete index does not name it.</source>
-        <translation>Мешает файл &lt;%1&gt;, а индекс удаления его не называет.</translation>
+        <translation>Мешает файл &lt;%1&gt;, которого нет в индексе удаления.</translation>
     </message>
     <message>
         <source>The folder &lt;%1&gt; is in the way and holds what the delete index does not name.</source>
-        <translation>Мешает папка &lt;%1&gt;, и в ней есть то, чего не называет индекс удаления.</translation>
+        <translation>Мешает папка &lt;%1&gt;, в которой есть то, чего нет в индексе удаления.</translation>
     </message>
     <message>
         <source>Its downloaded file was replaced by something else.</source>
-        <translation>Загруженный для него файл был чем-то заменён.</translation>
+        <translation>Загруженный файл был заменён чем-то другим.</translation>
     </message>
     <message>
         <source>The folder &lt;%1&gt; cannot be made.</source>
