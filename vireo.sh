@@ -15,17 +15,19 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 
 # Debian packages by purpose; each command installs only the lists it needs.
 # Building and running: compiler, CMake, Ninja, OpenSSL, libcurl (the HTTP transport), zlib
-# (vireo-publish's gzip twins) and Qt 5's base (which brings the platform plugins with it).
-run_packages=(g++ cmake ninja-build libssl-dev libcurl4-openssl-dev zlib1g-dev qtbase5-dev)
+# (vireo-publish's gzip twins), Qt 5's base (which brings the platform plugins with it) and Qt 5's
+# translation tools (lrelease compiles the window's catalogues into the program).
+run_packages=(g++ cmake ninja-build libssl-dev libcurl4-openssl-dev zlib1g-dev qtbase5-dev
+              qttools5-dev-tools)
 # The demo serves a sample collection with a real web server.
 demo_packages=(nginx-light)
 # Making the Debian package: dpkg-shlibdeps and dpkg-buildflags (dpkg-dev) and file,
 # with which CPack finds the programs whose libraries it looks up.
 package_packages=(dpkg-dev file)
-# The tests: Qt 6, clang and LLVM for the sanitizers and fuzzers, nginx and tinyproxy as real
+# The tests: Qt 6 with its translation tools, clang and LLVM for the sanitizers and fuzzers, nginx and tinyproxy as real
 # servers, openssl for test certificates, fusefat and dosfstools for a target on FAT, and the
 # checkers of the package and its desktop files.
-test_packages=(openssl qttools5-dev-tools qt6-base-dev libqt6opengl6-dev libgl-dev
+test_packages=(openssl qttools5-dev-tools qt6-base-dev qt6-l10n-tools libqt6opengl6-dev libgl-dev
                clang libclang-rt-14-dev llvm
                nginx-light tinyproxy xvfb xauth curl python3 fusefat dosfstools
                desktop-file-utils appstream lintian)

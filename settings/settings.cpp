@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include "interfacelanguage.h"
 #include "settingskeys.h"
 #include "ui_settings.h"
 
@@ -24,6 +25,12 @@ std::array<QCheckBox *, 4> useBoxes(const Ui::Settings &ui)
     return {ui.checkBox_1, ui.checkBox_2, ui.checkBox_3, ui.checkBox_4};
 }
 
+// In the order of InterfaceLanguage::choices().
+std::array<QCheckBox *, 5> languageBoxes(const Ui::Settings &ui)
+{
+    return {ui.checkDefault, ui.checkEng, ui.checkRus, ui.checkDeu, ui.checkFra};
+}
+
 std::array<QLineEdit *, 3> editableServerFields(const Ui::Settings &ui)
 {
     return {ui.server2, ui.server3, ui.server4};
@@ -36,7 +43,6 @@ Settings::Settings(QWidget *parent)
     , ui(new Ui::Settings)
 {
     ui->setupUi(this);
-    ui->tab_2->setEnabled(false);
     LoadSettings();
     connect(ui->CancelButton, &QPushButton::pressed, this, &Settings::CancelSlot);
     connect(ui->OkButton, &QPushButton::pressed, this, &Settings::OkSlot);
@@ -64,9 +70,10 @@ void Settings::LoadSettings()
     settings.setValue(SettingsKeys::IndexFile, tr(SettingsKeys::IndexFileName));
     settings.setValue(SettingsKeys::IndexForDelFile, tr(SettingsKeys::IndexForDelFileName));
 
-    ui->checkEng->setChecked(true);
-    ui->checkRus->setChecked(false);
-    settings.setValue(SettingsKeys::Lang, QString::fromLatin1(SettingsKeys::LangDefault));
+    // A value this program does not know is replaced, so the store always names a box.
+    const QString language = InterfaceLanguage::stored();
+    languageBoxes(*ui)[std::size_t(InterfaceLanguage::choices().indexOf(language))]->setChecked(true);
+    settings.setValue(SettingsKeys::Lang, language);
 
     ui->downloadsAtOnce->setValue(SettingsKeys::downloadsAtOnce());
     ui->downloadRateLimit->setValue(int(SettingsKeys::downloadRateLimitBytesPerSecond() / 1024));
@@ -75,7 +82,11 @@ void Settings::LoadSettings()
 void Settings::SaveSettings()
 {
     QSettings settings(SettingsKeys::Organisation, SettingsKeys::Application);
-    settings.setValue(SettingsKeys::Lang, QString::fromLatin1(SettingsKeys::LangDefault));
+    const auto languages = languageBoxes(*ui);
+    for (std::size_t i = 0; i < languages.size(); ++i) {
+        if (languages[i]->isChecked())
+            settings.setValue(SettingsKeys::Lang, InterfaceLanguage::choices().at(int(i)));
+    }
 
     std::array<QString, 3> addresses;
     const auto fields = editableServerFields(*ui);

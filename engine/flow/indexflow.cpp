@@ -87,13 +87,13 @@ void IndexFlow::downloadFailed(const NetReply *reply)
 
 void IndexFlow::copyNotWritten(const QString &path, const QString &reason)
 {
-    fail({indexStepText("Error: Cannot write file: <%1>; Reason: %2").arg(path, reason)});
+    fail({indexStepText(QT_TRANSLATE_NOOP("IndexStep", "Error: Cannot write file: <%1>; Reason: %2")).arg(path, reason)});
 }
 
 void IndexFlow::copyTooLarge(const QUrl &url, qint64 limit)
 {
-    fail({indexStepText("Error: The file <%1> is larger than %2 MB, more than an index file may be; its "
-                        "download was stopped.")
+    fail({indexStepText(QT_TRANSLATE_NOOP("IndexStep", "Error: The file <%1> is larger than %2 MB, more than an index file may be; its "
+                        "download was stopped."))
               .arg(url.toDisplayString(), QString::number(double(limit) / (1024 * 1024)))});
 }
 

@@ -45,10 +45,10 @@ std::shared_ptr<TargetLock> UpdateFlow::lockTarget(const QString &targetFolder, 
     case TargetLock::State::Held:
         return lock;
     case TargetLock::State::HeldByAnother:
-        *problem = updateStepText("Another update of %1 is running.").arg(targetFolder);
+        *problem = updateStepText(QT_TRANSLATE_NOOP("UpdateStep", "Another update of %1 is running.")).arg(targetFolder);
         break;
     case TargetLock::State::Unavailable:
-        *problem = updateStepText("Error: Cannot lock the target folder %1: %2").arg(targetFolder, lock->problem());
+        *problem = updateStepText(QT_TRANSLATE_NOOP("UpdateStep", "Error: Cannot lock the target folder %1: %2")).arg(targetFolder, lock->problem());
         break;
     }
     return nullptr;
@@ -133,7 +133,7 @@ bool UpdateFlow::enoughFreeSpace()
     const qint64 available = FreeSpace::available(request.targetFolder);
     if (available < 0 || needed <= available)
         return true;
-    emit problem({updateStepText("Error: Not enough free space in %1: %2 MB needed, %3 MB free.")
+    emit problem({updateStepText(QT_TRANSLATE_NOOP("UpdateStep", "Error: Not enough free space in %1: %2 MB needed, %3 MB free."))
                       .arg(request.targetFolder, megabytes(needed), megabytes(available))});
     return false;
 }

@@ -60,13 +60,13 @@ CurlFailure::Verdict tlsVerdict(const CurlFailure::Facts &facts)
 QString closedText(const CurlFailure::Facts &facts)
 {
     if (facts.announcedLength < 0)
-        return translated("Connection closed after %1 bytes").arg(facts.wireBytes);
-    return translated("Connection closed after %1 of %2 bytes").arg(facts.wireBytes).arg(facts.announcedLength);
+        return translated(QT_TRANSLATE_NOOP("NetTransport", "Connection closed after %1 bytes")).arg(facts.wireBytes);
+    return translated(QT_TRANSLATE_NOOP("NetTransport", "Connection closed after %1 of %2 bytes")).arg(facts.wireBytes).arg(facts.announcedLength);
 }
 
 CurlFailure::Verdict connectVerdict(const CurlFailure::Facts &facts)
 {
-    const QString text = facts.osError == ECONNREFUSED ? translated("Connection refused") : facts.curlText;
+    const QString text = facts.osError == ECONNREFUSED ? translated(QT_TRANSLATE_NOOP("NetTransport", "Connection refused")) : facts.curlText;
     // With a proxy, the proxy is all the program connects to.
     return {facts.viaProxy ? Error::Proxy : Error::ConnectionRefused, text, {}};
 }
@@ -78,14 +78,14 @@ QString CurlFailure::certificateProblem(long verifyResult)
     switch (verifyResult) {
     case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
     case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
-        return translated("The certificate is self-signed, and untrusted");
+        return translated(QT_TRANSLATE_NOOP("NetTransport", "The certificate is self-signed, and untrusted"));
     case X509_V_ERR_CERT_HAS_EXPIRED:
-        return translated("The certificate has expired");
+        return translated(QT_TRANSLATE_NOOP("NetTransport", "The certificate has expired"));
     case X509_V_ERR_CERT_NOT_YET_VALID:
-        return translated("The certificate is not yet valid");
+        return translated(QT_TRANSLATE_NOOP("NetTransport", "The certificate is not yet valid"));
     case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
     case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
-        return translated("The issuer certificate of a locally looked up certificate could not be found");
+        return translated(QT_TRANSLATE_NOOP("NetTransport", "The issuer certificate of a locally looked up certificate could not be found"));
     case X509_V_ERR_HOSTNAME_MISMATCH:
     case X509_V_ERR_IP_ADDRESS_MISMATCH:
         return translated(HostMismatch);
@@ -100,32 +100,32 @@ CurlFailure::Verdict CurlFailure::judge(const Facts &facts)
         return {};
     // A tunnel the proxy would not open; its answer is no answer of the server's.
     if (facts.tunnelStatus != 0 && (facts.tunnelStatus < 200 || facts.tunnelStatus >= 300))
-        return {Error::Proxy, translated("The tunnel was refused with status %1").arg(facts.tunnelStatus), {}};
+        return {Error::Proxy, translated(QT_TRANSLATE_NOOP("NetTransport", "The tunnel was refused with status %1")).arg(facts.tunnelStatus), {}};
     if (isTlsFailure(facts.code))
         return tlsVerdict(facts);
     switch (facts.code) {
     case CURLE_COULDNT_RESOLVE_PROXY:
-        return {Error::Proxy, translated("Host %1 not found").arg(facts.proxyHost), {}};
+        return {Error::Proxy, translated(QT_TRANSLATE_NOOP("NetTransport", "Host %1 not found")).arg(facts.proxyHost), {}};
     case CURLE_COULDNT_RESOLVE_HOST:
-        return {Error::HostNotFound, translated("Host %1 not found").arg(facts.host), {}};
+        return {Error::HostNotFound, translated(QT_TRANSLATE_NOOP("NetTransport", "Host %1 not found")).arg(facts.host), {}};
     case CURLE_COULDNT_CONNECT:
         return connectVerdict(facts);
     case CURLE_PARTIAL_FILE:
         return {Error::ConnectionClosed, closedText(facts), {}};
     case CURLE_GOT_NOTHING:
-        return {Error::ConnectionClosed, translated("Connection closed without an answer"), {}};
+        return {Error::ConnectionClosed, translated(QT_TRANSLATE_NOOP("NetTransport", "Connection closed without an answer")), {}};
     case CURLE_SEND_ERROR:
         return {Error::ConnectionClosed, facts.curlText, {}};
     case CURLE_RECV_ERROR:
         // Without a system error it was libcurl that found the bytes wrong (a broken chunk).
         return {facts.osError != 0 ? Error::ConnectionClosed : Error::Protocol, facts.curlText, {}};
     case CURLE_OPERATION_TIMEDOUT:
-        return {Error::TimedOut, translated("Operation timed out"), {}};
+        return {Error::TimedOut, translated(QT_TRANSLATE_NOOP("NetTransport", "Operation timed out")), {}};
     case CURLE_PROXY:
         return {Error::Proxy, facts.curlText, {}};
     case CURLE_OUT_OF_MEMORY:
         // What libcurl says of a header line longer than it takes.
-        return {Error::Protocol, translated("Header too long"), {}};
+        return {Error::Protocol, translated(QT_TRANSLATE_NOOP("NetTransport", "Header too long")), {}};
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_UNSUPPORTED_PROTOCOL: // also an HTTP/0.9 answer
     case CURLE_HTTP2:

@@ -97,7 +97,7 @@ NetTransport::Multi::~Multi()
         detach(*reply->transfer);
         delete std::exchange(reply->transfer, nullptr);
         reply->failure = Error::Cancelled;
-        reply->failureText = translated("Operation canceled");
+        reply->failureText = translated(QT_TRANSLATE_NOOP("NetTransport", "Operation canceled"));
         reply->ended = true;
     }
     curl_multi_cleanup(handle);
@@ -164,7 +164,7 @@ void NetTransport::Multi::resume(NetReply &reply)
 void NetTransport::Multi::cancel(NetReply &reply)
 {
     reply.buffer.clear();
-    finish(reply, Error::Cancelled, translated("Operation canceled"));
+    finish(reply, Error::Cancelled, translated(QT_TRANSLATE_NOOP("NetTransport", "Operation canceled")));
 }
 
 void NetTransport::Multi::forget(NetReply &reply)
@@ -303,10 +303,10 @@ bool NetTransport::Multi::followRedirect(NetReply &reply, CURLcode result)
     const QUrl target = reply.currentUrl.resolved(QUrl::fromEncoded(transfer.header("Location"), QUrl::TolerantMode));
     if (!isAllowedRedirect(reply.currentUrl, target)) {
         if (publishHead(reply))
-            finish(reply, Error::InsecureRedirect, translated("Insecure redirect"));
+            finish(reply, Error::InsecureRedirect, translated(QT_TRANSLATE_NOOP("NetTransport", "Insecure redirect")));
     } else if (transfer.redirects == MaximumRedirects) {
         if (publishHead(reply))
-            finish(reply, Error::TooManyRedirects, translated("Too many redirects"));
+            finish(reply, Error::TooManyRedirects, translated(QT_TRANSLATE_NOOP("NetTransport", "Too many redirects")));
     } else {
         ++transfer.redirects;
         transfer.lastRedirect = Transfer::Head{transfer.status, transfer.reason, transfer.headers};
@@ -347,7 +347,7 @@ bool NetTransport::Multi::retryWithProxyLogin(NetReply &reply, CURLcode result)
         transfer.headers.clear();
     }
     if (publishHead(reply))
-        finish(reply, Error::Proxy, translated("Proxy authentication required"));
+        finish(reply, Error::Proxy, translated(QT_TRANSLATE_NOOP("NetTransport", "Proxy authentication required")));
     return true;
 }
 
@@ -355,15 +355,15 @@ void NetTransport::Multi::finishWithCurlResult(NetReply &reply, CURLcode result)
 {
     const Transfer &transfer = *reply.transfer;
     if (result == CURLE_WRITE_ERROR && transfer.stop == Transfer::Stop::TooLarge) {
-        finish(reply, Error::TooLarge, translated("Body larger than %1 bytes").arg(reply.asked.bodyLimit));
+        finish(reply, Error::TooLarge, translated(QT_TRANSLATE_NOOP("NetTransport", "Body larger than %1 bytes")).arg(reply.asked.bodyLimit));
         return;
     }
     if (result == CURLE_WRITE_ERROR && transfer.stop == Transfer::Stop::UnclearLength) {
-        finish(reply, Error::Protocol, translated("Differing lengths in Content-Length"));
+        finish(reply, Error::Protocol, translated(QT_TRANSLATE_NOOP("NetTransport", "Differing lengths in Content-Length")));
         return;
     }
     if (result == CURLE_WRITE_ERROR && transfer.stop == Transfer::Stop::HeadTooLong) {
-        finish(reply, Error::Protocol, translated("Header too long"));
+        finish(reply, Error::Protocol, translated(QT_TRANSLATE_NOOP("NetTransport", "Header too long")));
         return;
     }
     CurlFailure::Facts facts;
@@ -430,7 +430,7 @@ void NetTransport::Multi::checkTimeouts()
     }
     for (const QPointer<NetReply> &reply : std::as_const(stalled)) {
         if (reply && reply->transfer)
-            finish(*reply, Error::TimedOut, translated("Operation timed out"));
+            finish(*reply, Error::TimedOut, translated(QT_TRANSLATE_NOOP("NetTransport", "Operation timed out")));
     }
 }
 

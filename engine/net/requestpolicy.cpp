@@ -44,7 +44,7 @@ void useSystemProxies()
 
 QString timeoutLine(const NetReply *reply)
 {
-    return translated("Error: No data arrived from <%1> for %2 seconds.")
+    return translated(QT_TRANSLATE_NOOP("BaseSteps", "Error: No data arrived from <%1> for %2 seconds."))
         .arg(reply->url().toDisplayString())
         .arg(RequestPolicy::transferTimeout().count() / 1000.0);
 }
@@ -56,12 +56,12 @@ QString tlsLine(const NetReply *reply)
     // A handshake can fail without a certificate verdict (no common protocol, for one); then
     // the transport's own text is all there is.
     const QString reason = errors.isEmpty() ? reply->errorString() : errors.join(QStringLiteral("; "));
-    return translated("Error: The connection to %1 is not secure: %2.").arg(host, reason);
+    return translated(QT_TRANSLATE_NOOP("BaseSteps", "Error: The connection to %1 is not secure: %2.")).arg(host, reason);
 }
 
 QString proxyLine(const NetReply *reply)
 {
-    return translated("Error: The proxy <%1> could not be used: %2.").arg(reply->proxyName(), reply->errorString());
+    return translated(QT_TRANSLATE_NOOP("BaseSteps", "Error: The proxy <%1> could not be used: %2.")).arg(reply->proxyName(), reply->errorString());
 }
 } // namespace
 
@@ -136,7 +136,7 @@ QString RequestPolicy::failureText(const NetReply *reply)
     if (status == 0 || status >= 400 || reply->error() == NetReply::Error::None)
         return statusText(reply);
     const QString reason = timedOut(reply)
-        ? translated("No data arrived for %1 seconds").arg(transferTimeout().count() / 1000.0)
+        ? translated(QT_TRANSLATE_NOOP("BaseSteps", "No data arrived for %1 seconds")).arg(transferTimeout().count() / 1000.0)
         : reply->errorString();
     return statusText(reply) + QStringLiteral(": ") + reason;
 }
@@ -150,7 +150,7 @@ QStringList RequestPolicy::failureLines(const NetReply *reply)
         lines << tlsLine(reply);
     if (reply->error() == NetReply::Error::Proxy)
         lines << proxyLine(reply);
-    lines << translated("Error : %1.").arg(failureText(reply));
+    lines << translated(QT_TRANSLATE_NOOP("BaseSteps", "Error : %1.")).arg(failureText(reply));
     return lines;
 }
 

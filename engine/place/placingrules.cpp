@@ -85,9 +85,9 @@ PlacingRules::FilePlace PlacingRules::placeOf(const QString &folder, const QStri
     const PathGuard::Containment contained = PathGuard::containment(folder, relativePath, seen);
     // The partial folder is the update's own: nothing from the index goes into it.
     if (contained.path.isEmpty() || PartialFolder::contains(contained.remainder)) {
-        place.refusal = translated("The path lies outside the target folder.");
+        place.refusal = translated(QT_TRANSLATE_NOOP("UpdateStep", "The path lies outside the target folder."));
     } else if (namesFolder(relativePath)) {
-        place.refusal = translated("The path names a folder, not a file.");
+        place.refusal = translated(QT_TRANSLATE_NOOP("UpdateStep", "The path names a folder, not a file."));
     } else {
         place.path = contained.path;
         place.relative = contained.remainder;
@@ -114,7 +114,7 @@ PlacingRules::Way PlacingRules::wayTo(const CleanupPlan &plan, const QString &re
             return way;
         }
         way.blocked = true;
-        way.reason = translated("The file <%1> is in the way, and the delete index does not name it.")
+        way.reason = translated(QT_TRANSLATE_NOOP("UpdateStep", "The file <%1> is in the way, and the delete index does not name it."))
                          .arg(info.filePath());
         return way;
     }
@@ -126,7 +126,7 @@ PlacingRules::Way PlacingRules::wayTo(const CleanupPlan &plan, const QString &re
         return way;
     }
     way.blocked = true;
-    way.reason = translated("The folder <%1> is in the way and holds what the delete index does not name.")
+    way.reason = translated(QT_TRANSLATE_NOOP("UpdateStep", "The folder <%1> is in the way and holds what the delete index does not name."))
                      .arg(target.filePath());
     return way;
 }
@@ -147,7 +147,7 @@ bool PlacingRules::moveIntoPlace(const QString &from, const QString &target, QSt
     // would make the package path lead elsewhere.
     if (!OwnFile::isOwn(from)) {
         if (error)
-            *error = translated("Its downloaded file was replaced by something else.");
+            *error = translated(QT_TRANSLATE_NOOP("UpdateStep", "Its downloaded file was replaced by something else."));
         return false;
     }
     // Most files go into folders that are there already: the rename alone, and the folders only

@@ -79,8 +79,8 @@ QString DownloadJob::writeErrorLine(const QString &reason) const
 void DownloadJob::start()
 {
     if (!context.partialsReady) {
-        fail({writeErrorLine(translated("The folder <%1> cannot be made.").arg(context.partials.path()))},
-             translated("cannot write"));
+        fail({writeErrorLine(translated(QT_TRANSLATE_NOOP("UpdateStep", "The folder <%1> cannot be made.")).arg(context.partials.path()))},
+             translated(QT_TRANSLATE_NOOP("UpdateStep", "cannot write")));
         return;
     }
     if (item.pluginDataFile)
@@ -303,16 +303,16 @@ void DownloadJob::complete()
     }
     if (oversize) {
         const QString line = item.listedSize >= 0
-            ? translated("Error: The downloaded file <%1> is larger than the %2 bytes the index lists.")
+            ? translated(QT_TRANSLATE_NOOP("UpdateStep", "Error: The downloaded file <%1> is larger than the %2 bytes the index lists."))
                   .arg(item.targetPath).arg(item.listedSize)
-            : translated("Error: The downloaded file <%1> is larger than %2 MB.")
+            : translated(QT_TRANSLATE_NOOP("UpdateStep", "Error: The downloaded file <%1> is larger than %2 MB."))
                   .arg(item.targetPath).arg(TransferItem::UnlistedSizeCap / (1024 * 1024));
         if (item.listedSize >= 0 && mismatchRetries < DownloadRetry::MismatchRetries) {
             ++mismatchRetries;
             startOver();
             return;
         }
-        fail({line}, translated("larger than listed"));
+        fail({line}, translated(QT_TRANSLATE_NOOP("UpdateStep", "larger than listed")));
         return;
     }
     if (!RequestPolicy::succeeded(finishedReply)) {
@@ -341,7 +341,7 @@ QString DownloadJob::notWholeLine(const NetReply *finishedReply) const
     const QByteArray announced = finishedReply->rawHeader("Content-Length");
     if (RequestPolicy::announcedLength(announced) == finishedReply->wireBytes())
         return QString();
-    return translated("Error: The downloaded file <%1> has %2 bytes, the server announced Content-Length: %3.")
+    return translated(QT_TRANSLATE_NOOP("UpdateStep", "Error: The downloaded file <%1> has %2 bytes, the server announced Content-Length: %3."))
         .arg(item.targetPath).arg(finishedReply->wireBytes()).arg(QString::fromLatin1(announced));
 }
 

@@ -27,7 +27,7 @@ QString md5Of(const QByteArray &data)
 
 QString PlacingTask::writeErrorLine(const QString &targetPath, const QString &reason)
 {
-    return translated("Error: Cannot write file: <%1>; Reason: %2").arg(targetPath, reason);
+    return translated(QT_TRANSLATE_NOOP("UpdateStep", "Error: Cannot write file: <%1>; Reason: %2")).arg(targetPath, reason);
 }
 
 PlacingTask::Result PlacingTask::run(TransferContext &context) const
@@ -43,7 +43,7 @@ PlacingTask::Result PlacingTask::run(TransferContext &context) const
     if (!mismatch.isEmpty()) {
         result.kind = Result::Kind::Mismatch;
         result.lines = QStringList{mismatch};
-        result.reason = translated("size or checksum differs from the index");
+        result.reason = translated(QT_TRANSLATE_NOOP("UpdateStep", "size or checksum differs from the index"));
         return result;
     }
     QString error;
@@ -72,11 +72,11 @@ PlacingTask::Result PlacingTask::run(TransferContext &context) const
 QString PlacingTask::mismatchLine(const QString &digest) const
 {
     if (item.listedSize >= 0 && received != item.listedSize)
-        return translated("Error: The downloaded file <%1> has %2 bytes, the index lists %3.")
+        return translated(QT_TRANSLATE_NOOP("UpdateStep", "Error: The downloaded file <%1> has %2 bytes, the index lists %3."))
             .arg(item.targetPath).arg(received).arg(item.listedSize);
     if (!item.listedMd5.isEmpty() && item.listedMd5 != QLatin1String(IndexLine::ReserveChecksum)
         && digest != item.listedMd5)
-        return translated("Error: The downloaded file <%1> does not match its checksum in the index.")
+        return translated(QT_TRANSLATE_NOOP("UpdateStep", "Error: The downloaded file <%1> does not match its checksum in the index."))
             .arg(item.targetPath);
     return QString();
 }
@@ -104,8 +104,8 @@ QStringList PlacingTask::moveIntoPlace(TransferContext &context, int *removedFil
         const PlacingRules::Way way = PlacingRules::wayTo(context.cleanup, item.relativePath);
         if (way.blocked || !PlacingRules::clearWay(way, removedFiles))
             return {writeErrorLine(item.targetPath,
-                                   way.reason.isEmpty() ? translated("Something is in the way.") : way.reason),
-                    translated("something is in the way")};
+                                   way.reason.isEmpty() ? translated(QT_TRANSLATE_NOOP("UpdateStep", "Something is in the way.")) : way.reason),
+                    translated(QT_TRANSLATE_NOOP("UpdateStep", "something is in the way"))};
     }
     QString error;
     if (!PlacingRules::moveIntoPlace(partialPath, item.targetPath, &error))

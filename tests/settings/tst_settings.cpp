@@ -142,7 +142,8 @@ void TestSettings::emptyStoreFirstLoad()
         QVERIFY(field(dialog, server)->isEnabled());
     }
     QCOMPARE(tickedServer(dialog), 1);
-    QVERIFY(widget<QCheckBox>(dialog, "checkEng")->isChecked());
+    QVERIFY(widget<QCheckBox>(dialog, "checkDefault")->isChecked());
+    QVERIFY(!widget<QCheckBox>(dialog, "checkEng")->isChecked());
     QVERIFY(!widget<QCheckBox>(dialog, "checkRus")->isChecked());
 }
 
@@ -218,7 +219,8 @@ void TestSettings::loadRewritesIndexNamesAndLang()
     Settings dialog;
     store("IndexFile", QStringLiteral("other-index.idx"));
     store("IndexForDelFile", QStringLiteral("other-delete.idx"));
-    store("lang", QStringLiteral("ru"));
+    // A language the program lacks; the ones it has are kept (tst_translations).
+    store("lang", QStringLiteral("xx"));
     store("curServer", QStringLiteral("http://stale.example.net/"));
 
     dialog.LoadSettings();
@@ -384,19 +386,23 @@ void TestSettings::dialogShape()
     QVERIFY(tabs->toolTip().isEmpty());
     QVERIFY(tabs->widget(0)->isEnabled());
     QCOMPARE(tabs->widget(1), widget<QWidget>(dialog, "tab_2"));
-    QVERIFY(!tabs->widget(1)->isEnabled());
+    QVERIFY(tabs->widget(1)->isEnabled());
 
+    auto *byDefault = widget<QCheckBox>(dialog, "checkDefault");
     auto *rus = widget<QCheckBox>(dialog, "checkRus");
     auto *eng = widget<QCheckBox>(dialog, "checkEng");
-    QVERIFY(!rus->isEnabled());
-    QVERIFY(!eng->isEnabled());
-    QVERIFY(eng->isChecked());
+    auto *deu = widget<QCheckBox>(dialog, "checkDeu");
+    auto *fra = widget<QCheckBox>(dialog, "checkFra");
+    QVERIFY(rus->isEnabled());
+    QVERIFY(eng->isEnabled());
+    QVERIFY(byDefault->isChecked());
+    QVERIFY(!eng->isChecked());
     QVERIFY(!rus->isChecked());
 
     auto *langGroup = dialog.findChild<QButtonGroup *>("LangGroup", Qt::FindDirectChildrenOnly);
     QVERIFY(langGroup);
     QVERIFY(langGroup->exclusive());
-    QCOMPARE(langGroup->buttons(), (QList<QAbstractButton *>{rus, eng}));
+    QCOMPARE(langGroup->buttons(), (QList<QAbstractButton *>{byDefault, eng, rus, deu, fra}));
 
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
