@@ -31,6 +31,8 @@ public:
     // What the last run found, for the update run.
     const QVector<PackageEntry> &packageEntries() const { return entries; }
     const QVector<PackageEntry> &deleteEntriesList() const { return deleteEntries; }
+    // For a signed index, the SHA-256 its signature lists per file; empty for an unsigned one.
+    const QHash<QString, QByteArray> &signedFileList() const { return signedFiles; }
 
 signals:
     void cancelAll();
@@ -59,6 +61,7 @@ private:
     void showCombinedProgress();
 
     QVector<PackageEntry> deleteEntries;
+    QHash<QString, QByteArray> signedFiles;
     PackageAdditionalInfo *infoDialog;
     IndexFlow *flow;
     Phase phase = Phase::Idle;

@@ -28,6 +28,7 @@ private:
     Result invalid(const QString &problem);
     Result readCommand();
     bool readServer();
+    bool readKey();
     bool readUpdateOptions();
     bool refuseUpdateOptionsForCheck();
     bool readNumber(const QCommandLineOption &option, int lowest, int highest, int *value);
@@ -38,6 +39,7 @@ private:
     QCommandLineOption target;
     QCommandLineOption server;
     QCommandLineOption serverNumber;
+    QCommandLineOption key;
     QCommandLineOption verify;
     QCommandLineOption jobs;
     QCommandLineOption limitRate;

@@ -53,8 +53,10 @@ int SyncSession::run()
 {
     const bool updating = settings.options.command == SyncOptions::Command::Update;
     output.started(updating ? QStringLiteral("update") : QStringLiteral("check"), settings.server,
-                   settings.targetFolder);
+                   settings.targetFolder, !settings.publicKey.isEmpty());
     IndexFlow::Request request;
+    request.server = settings.server;
+    request.publicKey = settings.publicKey;
     // Glued on as the window does: the base address ends in "/" already.
     request.indexUrl = QUrl(settings.server + settings.indexFileName);
     request.deleteIndexUrl = QUrl(settings.server + settings.deleteIndexFileName);
@@ -163,6 +165,7 @@ void SyncSession::startUpdate(const IndexFlow::Result &index)
     request.entries = check.entries;
     request.packages = rows;
     request.deleteEntries = index.deleteEntries;
+    request.signedFiles = index.signedFiles;
     const SyncOptions &given = settings.options;
     request.parallel = given.jobs > 0 ? given.jobs : SettingsKeys::downloadsAtOnce();
     request.bytesPerSecond = given.limitRateKBps >= 0 ? qint64(given.limitRateKBps) * 1024
