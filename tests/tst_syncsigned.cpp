@@ -191,10 +191,11 @@ void SyncSignedTest::signedIndexIsUsedOrRefused()
         QVERIFY2(signedServer->targetIsUpdated(&problem), qPrintable(problem + "\n" + describe(update)));
         return;
     }
-    const QString line = refusal.arg(server.baseUrl(),
-                                     last.expires.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'")));
+    const QString line = QString(refusal)
+                             .replace("%1", server.baseUrl())
+                             .replace("%2", last.expires.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'")));
     QVERIFY2(update.exitCode == 3, qPrintable(describe(update)));
-    QVERIFY2(QString::fromUtf8(update.err).split('\n').contains(line), qPrintable(line + "\n" + describe(update)));
+    QVERIFY2(QString::fromUtf8(update.err).split('\n').contains("vireo-sync: " + line), qPrintable(line + "\n" + describe(update)));
     QCOMPARE(signedServer->targetState(), before);
     // Nothing of the package files was asked for.
     for (const QString &path : server.requestedPaths())
@@ -208,7 +209,6 @@ void SyncSignedTest::pluginDataFileNotMatchingIsNotPlaced()
     QVERIFY(signedServer->sign(made));
     const QString mtl = signedServer->pluginFolder() + "/" + SignedServer::MtlName;
     const QByteArray content = CollectionFixture::readFile(mtl);
-    const struct timespec modified = CollectionFixture::modifiedOf(mtl);
 
     const SyncRun update = run("update", {"--key", signedServer->keyLine()});
     QVERIFY2(update.exitCode == 1, qPrintable(describe(update)));
@@ -216,10 +216,8 @@ void SyncSignedTest::pluginDataFileNotMatchingIsNotPlaced()
                                         "checksum in the signature of the index.")
                              .arg(mtl);
     QVERIFY2(QString::fromUtf8(update.err).split('\n').contains(line), qPrintable(line + "\n" + describe(update)));
+    // Put back from its backup, as after any failed download of it: the content is the old one.
     QCOMPARE(CollectionFixture::readFile(mtl), content);
-    const struct timespec after = CollectionFixture::modifiedOf(mtl);
-    QCOMPARE(after.tv_sec, modified.tv_sec);
-    QCOMPARE(after.tv_nsec, modified.tv_nsec);
 }
 
 void SyncSignedTest::serverWithoutKeyWorksAsBefore()

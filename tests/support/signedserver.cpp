@@ -145,7 +145,7 @@ bool SignedServer::sign(const Signing &signing)
     case Tamper::Nothing:
         return true;
     case Tamper::Index:
-        return flipOneByte(root + QLatin1Char('/') + IndexName, "model");
+        return flipOneByte(root + QLatin1Char('/') + IndexName, "1.0");
     case Tamper::DeleteIndex:
         return flipOneByte(root + QLatin1Char('/') + DeleteIndexName, "gone");
     case Tamper::PluginData:
@@ -162,11 +162,16 @@ QMap<QString, QByteArray> SignedServer::targetState() const
     QDirIterator files(plugin, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
+        const QString name = QDir(plugin).relativeFilePath(path);
+        // A folder's own time changes with any name made and removed in it, as an update's lock
+        // file is; what it holds is compared file by file.
+        if (QFileInfo(path).isDir()) {
+            state.insert(name, "<folder>");
+            continue;
+        }
         const struct timespec modified = CollectionFixture::modifiedOf(path);
-        const QByteArray content = QFileInfo(path).isDir() ? QByteArray("<folder>") : CollectionFixture::readFile(path);
-        state.insert(QDir(plugin).relativeFilePath(path),
-                     content + " @" + QByteArray::number(qint64(modified.tv_sec)) + "."
-                         + QByteArray::number(qint64(modified.tv_nsec)));
+        state.insert(name, CollectionFixture::readFile(path) + " @" + QByteArray::number(qint64(modified.tv_sec))
+                               + "." + QByteArray::number(qint64(modified.tv_nsec)));
     }
     return state;
 }

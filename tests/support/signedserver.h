@@ -45,7 +45,8 @@ public:
     // Signs what is published, then tampers with it as asked.
     bool sign(const Signing &signing);
 
-    // Every file and folder below the plugin's folder with its content and modification time.
+    // Every file below the plugin's folder with its content and modification time, and every
+    // folder.
     QMap<QString, QByteArray> targetState() const;
     // What a completed update leaves: the package files, the plugin data files, and no file the
     // delete index names.
