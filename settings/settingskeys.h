@@ -34,6 +34,8 @@ inline constexpr char DownloadRateLimit[] = "DownloadRateLimit";
 
 inline constexpr char IndexFileName[] = "vireo-indexes.idx";
 inline constexpr char IndexForDelFileName[] = "vireo-indexes-for-delete.idx";
+// The plugin's data files at the server's base address, in the order they are fetched.
+inline constexpr const char *PluginDataFileNames[] = {"related.txt", "Doc8643.txt", "mtl.dat"};
 inline constexpr char LangDefault[] = "default";
 inline constexpr int DownloadsAtOnceDefault = 6;
 inline constexpr int DownloadsAtOnceMinimum = 1;

@@ -33,9 +33,10 @@ std::optional<QByteArray> fromHex(const QByteArray &text, int size)
     return bytes;
 }
 
+// White space at either end would be lost on anyone reading the file, and no published name has it.
 bool isCleanName(const QString &name)
 {
-    if (name.isEmpty())
+    if (name.isEmpty() || name.trimmed() != name)
         return false;
     for (const QChar c : name)
         if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter)

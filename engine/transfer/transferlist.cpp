@@ -6,6 +6,7 @@
 #include "pathguard.h"
 #include "placingrules.h"
 #include "placingtask.h"
+#include "settingskeys.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,9 +15,6 @@
 #include <QUrl>
 
 namespace {
-
-// In the order they are fetched, ahead of every package file.
-const char *const PluginDataFiles[] = {"related.txt", "Doc8643.txt", "mtl.dat"};
 
 // The plugin's data files are refreshed only where the target is the plugin's own CSL folder,
 // which a file system that ignores letter case finds under any spelling of its name.
@@ -114,7 +112,7 @@ QVector<TransferItem> TransferList::build(const QVector<PackageEntry> &entries,
     QVector<TransferItem> items;
     PathGuard::FolderKinds seen;
     if (inPluginFolder(targetFolder, nameCase))
-        for (const char *name : PluginDataFiles)
+        for (const char *name : SettingsKeys::PluginDataFileNames)
             items.append(pluginDataItem(QString::fromLatin1(name), targetFolder, serverUrl, signedFiles, seen));
     const QHash<QString, QString> first = firstSpellings(entries, nameCase);
     for (const PackageEntry &entry : entries) {

@@ -8,7 +8,7 @@ set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source_dir="$(cd "$here/../.." && pwd)"
-all_targets=(fuzz_indexfile fuzz_deleteindex fuzz_infosummary)
+all_targets=(fuzz_indexfile fuzz_deleteindex fuzz_infosummary fuzz_indexsignature)
 
 usage() {
     echo "usage: $0 --build DIR --seconds N [--target NAME]" >&2

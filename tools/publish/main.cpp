@@ -1,10 +1,12 @@
 #include "progressprinter.h"
 #include "publisher.h"
+#include "secretkey.h"
 #include "toolapplication.h"
 #include "version.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cstdio>
 
@@ -65,6 +67,20 @@ only in letter case or Unicode normalisation; when the tree holds a symbolic lin
 anything but files and folders; when a folder cannot be listed or searched; when a file is
 larger than 2147483647 bytes or cannot be read; or when an output cannot be written.
 
+With --sign KEY, last of all, when the index files are written:
+  vireo-indexes.sig             the signature file, replaced in one rename: the key's id, a
+                                serial (the publication time in seconds since 1970, or one
+                                more than the serial of the signature it replaces when the
+                                clock has gone back), the expiry time (--valid-days after
+                                publication), the SHA-256 and size of both index files and of
+                                each plugin data file in FOLDER, the --next-key line if given,
+                                and the Ed25519 signature over all of it
+  Make a key pair once with --new-key KEY: the secret key KEY (readable by its owner only;
+  never written over an existing file) and the public key KEY.pub, the one line that users
+  give the program to check the server's index with.
+  To move to a new key, make it with --new-key and sign with the old one and --next-key
+  NEW.pub until every user has fetched the index once; then sign with the new key.
+
 Exit status: 0 published, 1 publishing failed (or, after the index files were written, a
 gzip twin could not be written or removed: each such file is named), 2 wrong command line.
 )";
@@ -90,11 +106,29 @@ struct CommandLine
                                    QStringLiteral("Write a gzip twin <file>.gz beside every "
                                                   "published file that gzip makes at least 10 % "
                                                   "smaller, for the web server to send.")};
+    QCommandLineOption newKey{QStringLiteral("new-key"),
+                              QStringLiteral("Make a new key pair, the secret key FILE and the "
+                                             "public key FILE.pub, print the public key line and "
+                                             "publish nothing."),
+                              QStringLiteral("FILE")};
+    QCommandLineOption sign{QStringLiteral("sign"),
+                            QStringLiteral("Sign the index files and the plugin data files with "
+                                           "the secret key FILE into vireo-indexes.sig."),
+                            QStringLiteral("FILE")};
+    QCommandLineOption validDays{QStringLiteral("valid-days"),
+                                 QStringLiteral("Let the signature expire N days after "
+                                                "publication (default: 30)."),
+                                 QStringLiteral("N")};
+    QCommandLineOption nextKey{QStringLiteral("next-key"),
+                               QStringLiteral("Sign the public key in FILE.pub as the key to "
+                                              "move to."),
+                               QStringLiteral("FILE.pub")};
 
     CommandLine()
     {
         parser.setApplicationDescription(QString::fromLatin1(Description));
-        parser.addOptions({help, version, previous, quiet, threads, precompress});
+        parser.addOptions({help, version, previous, quiet, threads, precompress, newKey, sign,
+                           validDays, nextKey});
         parser.addPositionalArgument(QStringLiteral("FOLDER"),
                                      QStringLiteral("The folder to publish."));
     }
@@ -124,6 +158,58 @@ bool readThreads(const CommandLine &line, int *threads)
 void printError(const QString &text)
 {
     printTo(stderr, QStringLiteral("vireo-publish: error: %1\n").arg(text));
+}
+
+constexpr int LongestValidity = 3650;
+
+bool readValidDays(const CommandLine &line, int *days)
+{
+    if (!line.parser.isSet(line.validDays))
+        return true;
+    bool isNumber = false;
+    *days = line.parser.value(line.validDays).toInt(&isNumber);
+    return isNumber && *days > 0 && *days <= LongestValidity;
+}
+
+// Only the public line is ever printed: the secret stays in its file.
+int makeKey(const QString &path)
+{
+    QString problem;
+    const std::optional<SecretKey> key =
+        SecretKey::generate(path, &problem) ? SecretKey::load(path, &problem) : std::nullopt;
+    if (!key) {
+        printError(problem);
+        return PublishFailed;
+    }
+    printTo(stdout, key->publicKey().line() + QLatin1Char('\n'));
+    return Published;
+}
+
+// The first line of a .pub file, as --new-key writes it.
+bool readNextKey(const QString &path, QString *line)
+{
+    QFile file(path);
+    const std::optional<PublicKey> key =
+        file.open(QIODevice::ReadOnly) ? PublicKey::fromLine(QString::fromLatin1(file.readLine(1024)))
+                                       : std::nullopt;
+    if (!key) {
+        printError(QStringLiteral("%1: not a public key file of vireo-publish").arg(path));
+        return false;
+    }
+    *line = key->line();
+    return true;
+}
+
+// The keys are read before anything is published, so that a wrong one changes nothing.
+bool readSigning(const CommandLine &line, PublishOptions *options)
+{
+    QString problem;
+    options->signingKey = SecretKey::load(line.parser.value(line.sign), &problem);
+    if (!options->signingKey) {
+        printError(problem);
+        return false;
+    }
+    return !line.parser.isSet(line.nextKey) || readNextKey(line.parser.value(line.nextKey), &options->nextKey);
 }
 
 int publish(const CommandLine &line, const PublishOptions &options)
@@ -165,6 +251,14 @@ int main(int argc, char *argv[])
         return Published;
     }
     const QStringList folders = line.parser.positionalArguments();
+    if (line.parser.isSet(line.newKey)) {
+        if (!folders.isEmpty() || line.parser.isSet(line.sign))
+            return usageError(QStringLiteral("--new-key makes a key and publishes nothing: give no folder"));
+        return makeKey(line.parser.value(line.newKey));
+    }
+    const bool signing = line.parser.isSet(line.sign);
+    if (!signing && (line.parser.isSet(line.validDays) || line.parser.isSet(line.nextKey)))
+        return usageError(QStringLiteral("--valid-days and --next-key need --sign"));
     if (folders.size() != 1)
         return usageError(QStringLiteral("give exactly one folder to publish"));
     PublishOptions options;
@@ -173,5 +267,9 @@ int main(int argc, char *argv[])
     options.precompress = line.parser.isSet(line.precompress);
     if (!readThreads(line, &options.threads))
         return usageError(QStringLiteral("--threads needs a whole number above 0"));
+    if (!readValidDays(line, &options.validDays))
+        return usageError(QStringLiteral("--valid-days needs a whole number from 1 to %1").arg(LongestValidity));
+    if (signing && !readSigning(line, &options))
+        return PublishFailed;
     return publish(line, options);
 }

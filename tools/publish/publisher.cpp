@@ -3,12 +3,14 @@
 #include "checksumbatch.h"
 #include "deletelist.h"
 #include "indexcomposer.h"
+#include "indexsigner.h"
 #include "precompressor.h"
 #include "previousindex.h"
 #include "settingskeys.h"
 #include "stagedfiles.h"
 #include "treescanner.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -70,7 +72,11 @@ bool Publisher::publish(const PublishOptions &options)
         return false;
     if (!options.previousIndex.isEmpty())
         removed = DeleteList::removedPaths(previous, published);
-    return writeIndexes(folder) && updateTwins(&twins, options);
+    if (!writeIndexes(folder))
+        return false;
+    // The index files are out: whatever becomes of their twins, the signature has to follow them.
+    const bool twinsUpdated = updateTwins(&twins, options);
+    return signIndexes(folder, options) && twinsUpdated;
 }
 
 bool Publisher::checkFolder(const QString &folder)
@@ -162,6 +168,18 @@ bool Publisher::updateTwins(Precompressor *twins, const PublishOptions &options)
         error = QStringLiteral("the index files are published, but not every gzip twin could be "
                                "brought up to date");
     return updated;
+}
+
+bool Publisher::signIndexes(const QString &folder, const PublishOptions &options)
+{
+    if (!options.signingKey)
+        return true;
+    IndexSigner signer(*options.signingKey, options.validDays);
+    signer.setNextKey(options.nextKey);
+    if (signer.sign(folder, QDateTime::currentDateTimeUtc()))
+        return true;
+    error = signer.errorString();
+    return false;
 }
 
 // The index files first, so that the server sends their twins again as soon as can be.

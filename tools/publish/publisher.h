@@ -1,11 +1,14 @@
 #pragma once
 
 #include "package.h"
+#include "secretkey.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <optional>
 
 class Precompressor;
 class PreviousIndex;
@@ -16,6 +19,9 @@ struct PublishOptions
     QString previousIndex; // an index published before, for the delete index; empty for none
     int threads = 0;       // checksum and compression threads; 0 for one per processor
     bool precompress = false; // write gzip twins of the published files; without, remove them
+    std::optional<SecretKey> signingKey; // signs the publication last; none leaves it unsigned
+    int validDays = 30;    // how long the signature is valid
+    QString nextKey;       // the public key line to move to, signed with the rest; empty for none
 };
 
 // Writes the index file and the delete index of a package server into the folder it publishes.
@@ -26,6 +32,10 @@ struct PublishOptions
 // and the two index files up to date (see Precompressor); without, it removes the twins it made
 // before. A file it cannot deal with there is reported by twinFailed(), the others are dealt with
 // all the same, and publish() returns false with the index files published.
+//
+// With a signing key, last of all, it writes the signature file over the index files and the
+// plugin data files (see IndexSigner): a client that finds it complete finds everything it
+// covers in place already.
 class Publisher : public QObject
 {
     Q_OBJECT
@@ -57,6 +67,7 @@ private:
     bool checksumFiles(int threads);
     bool writeIndexes(const QString &folder);
     bool updateTwins(Precompressor *twins, const PublishOptions &options);
+    bool signIndexes(const QString &folder, const PublishOptions &options);
     QStringList precompressedFiles() const;
     void warnAll(const QStringList &texts);
 

@@ -2,6 +2,7 @@
 
 #include "filestat.h"
 #include "folderaccess.h"
+#include "indexsignature.h"
 #include "nameclashes.h"
 #include "namerules.h"
 #include "settingskeys.h"
@@ -29,13 +30,14 @@ constexpr qint64 LargestListableSize = std::numeric_limits<qint32>::max();
 
 bool isServedByName(const QString &name)
 {
-    static const QStringList names = {
-        QString::fromLatin1(SettingsKeys::IndexFileName),
-        QString::fromLatin1(SettingsKeys::IndexForDelFileName),
-        QStringLiteral("mtl.dat"),
-        QStringLiteral("Doc8643.txt"),
-        QStringLiteral("related.txt"),
-    };
+    static const QStringList names = [] {
+        QStringList served{QString::fromLatin1(SettingsKeys::IndexFileName),
+                           QString::fromLatin1(SettingsKeys::IndexForDelFileName),
+                           QString::fromLatin1(IndexSignature::FileName)};
+        for (const char *dataFile : SettingsKeys::PluginDataFileNames)
+            served << QString::fromLatin1(dataFile);
+        return served;
+    }();
     return names.contains(name);
 }
 

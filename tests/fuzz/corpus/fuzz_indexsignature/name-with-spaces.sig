@@ -1,0 +1,11 @@
+vireo-signature 1
+key 46c1b1fb57eb7125
+serial 1797875164
+expires 2027-01-20T17:46:03Z
+file be0d38a129584d547f0cc1c69ccc428f52f1d40a1987426aeea9afa744ebbf5a 96 vireo-indexes.idx
+file e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855 0 vireo-indexes-for-delete.idx
+file 454349e422f05297191ead13e21d3db520e5abef52055e4964b82fb213f593a1 1 related.txt
+file 18ac3e7343f016890c510e93f935261169d9e3f565436429830faf0934f4f8e4 1 Doc8643.txt
+file 62c66a7a5dd70c3146618063c344e531e6d4b59e379808443ce962b3abd63c5a 1 Ünïcode name with spaces.dat
+next-key vireo-key1 4d28363037fcf4e5 UZAT1W+rXoNdgPJijIjAbO4Uz9cOggR2cgGc6pM8Khc=
+signature sShWWgMsRCRxqYAHs7NcZ5FwUDaM6+GzkYZsWrOrzCprY9+bbRBOK7QEambXcVA81pjGD+CnVekNCPPCLz4zCQ==
