@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QJsonObject>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -62,6 +63,7 @@ private slots:
     void storedKeyOfTheChosenServerIsUsed_data();
     void storedKeyOfTheChosenServerIsUsed();
     void keyThatIsNoKeyIsAUsageError();
+    void publishersSignatureIsCheckedAndItsNextKeyAdopted();
 
 private:
     SyncRun run(const QString &command, const QStringList &more = {}) const;
@@ -281,6 +283,43 @@ void SyncSignedTest::keyThatIsNoKeyIsAUsageError()
     QVERIFY2(check.exitCode == 2, qPrintable(describe(check)));
     QVERIFY2(check.err.contains("--key needs a public key line"), qPrintable(describe(check)));
     QVERIFY(server.requests().isEmpty());
+}
+
+// The publisher's own --new-key, --sign and --next-key, as a server's owner uses them.
+void SyncSignedTest::publishersSignatureIsCheckedAndItsNextKeyAdopted()
+{
+    const auto publish = [](const QStringList &arguments) {
+        QProcess tool;
+        tool.start(QStringLiteral(VIREO_PUBLISH_EXECUTABLE), QStringList{"--quiet"} + arguments);
+        const bool ended = tool.waitForFinished(60000);
+        return ended && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    };
+    const QString keys = work->filePath("publisher");
+    QVERIFY(QDir().mkpath(keys));
+    QVERIFY(publish({"--new-key", keys + "/server.key"}));
+    QVERIFY(publish({"--new-key", keys + "/next.key"}));
+    const QString keyLine = QString::fromUtf8(CollectionFixture::readFile(keys + "/server.key.pub")).trimmed();
+    const QString root = signedServer->serverRoot();
+    QVERIFY(publish({"--sign", keys + "/server.key", "--next-key", keys + "/next.key.pub", root}));
+
+    const SyncRun update = run("update", {"--key", keyLine});
+    QVERIFY2(update.exitCode == 0, qPrintable(describe(update)));
+    for (const char *name : {"mtl.dat", "Doc8643.txt", "related.txt"})
+        QCOMPARE(CollectionFixture::readFile(signedServer->pluginFolder() + "/" + name),
+                 CollectionFixture::readFile(root + "/" + name));
+    QCOMPARE(CollectionFixture::readFile(signedServer->targetFolder() + "/Package A/a.obj"), QByteArray("model A, 2"));
+
+    // From now on the next key signs, and the user still has only the first key's line.
+    QVERIFY(publish({"--sign", keys + "/next.key", root}));
+    const SyncRun check = run("check", {"--key", keyLine});
+    QVERIFY2(check.exitCode == 0, qPrintable(describe(check)));
+
+    // A publication changed after signing is refused, whoever signed it.
+    QVERIFY(CollectionFixture::writeFile(root + "/Package A/a.obj", "model A, 3"));
+    QVERIFY(publish({root}));
+    const SyncRun changed = run("check", {"--key", keyLine});
+    QVERIFY2(changed.exitCode == 3, qPrintable(describe(changed)));
+    QVERIFY2(changed.err.contains("do not match their signature."), qPrintable(describe(changed)));
 }
 
 VIREO_TEST_MAIN(SyncSignedTest)
