@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 QString indexStepText(const char *text)
@@ -12,7 +14,7 @@ QString indexStepText(const char *text)
     return QCoreApplication::translate("IndexStep", text);
 }
 
-// The file's size and SHA-256, or an empty digest when it cannot be read.
+// The file's SHA-256, or an empty digest when it cannot be read.
 QByteArray sha256Of(QFile &file)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -41,10 +43,8 @@ QString SignedIndex::judge(const QByteArray &signatureText, const QDateTime &now
     if (!parsed || !memory)
         return notSignedLine();
     signature = *parsed;
-    bool signedByTrustedKey = false;
-    for (const PublicKey &key : memory->trustedKeys())
-        signedByTrustedKey = signedByTrustedKey || (key.id() == signature.keyId && signature.isSignedBy(key));
-    if (!signedByTrustedKey)
+    const QVector<PublicKey> trusted = memory->trustedKeys();
+    if (std::none_of(trusted.begin(), trusted.end(), [this](const PublicKey &key) { return signature.isSignedBy(key); }))
         return notSignedLine();
     if (signature.serial < memory->highestSerial(signature.keyId))
         return indexStepText("Error: The index of %1 is older than one already seen (rollback).").arg(shownServer);
