@@ -300,11 +300,22 @@ void SyncSignedTest::publishersSignatureIsCheckedAndItsNextKeyAdopted()
     QVERIFY(publish({"--new-key", keys + "/next.key"}));
     const QString keyLine = QString::fromUtf8(CollectionFixture::readFile(keys + "/server.key.pub")).trimmed();
     const QString root = signedServer->serverRoot();
+    // Published without one plugin data file, which then turns up on the server unsigned.
+    const QString doc = signedServer->pluginFolder() + "/Doc8643.txt";
+    const QByteArray oldDoc = CollectionFixture::readFile(doc);
+    QVERIFY(QFile::remove(root + "/Doc8643.txt"));
     QVERIFY(publish({"--sign", keys + "/server.key", "--next-key", keys + "/next.key.pub", root}));
+    QVERIFY(CollectionFixture::writeFile(root + "/Doc8643.txt", "planted"));
 
     const SyncRun update = run("update", {"--key", keyLine});
-    QVERIFY2(update.exitCode == 0, qPrintable(describe(update)));
-    for (const char *name : {"mtl.dat", "Doc8643.txt", "related.txt"})
+    QVERIFY2(update.exitCode == 1, qPrintable(describe(update)));
+    const QString line = QStringLiteral("Failed: Doc8643.txt: Error: The signature of the index lists no file <%1>; "
+                                        "it is not placed.")
+                             .arg(doc);
+    QVERIFY2(QString::fromUtf8(update.err).split('\n').contains(line), qPrintable(line + "\n" + describe(update)));
+    QCOMPARE(CollectionFixture::readFile(doc), oldDoc);
+    QVERIFY(!server.requestedPaths().contains("/Doc8643.txt"));
+    for (const char *name : {"mtl.dat", "related.txt"})
         QCOMPARE(CollectionFixture::readFile(signedServer->pluginFolder() + "/" + name),
                  CollectionFixture::readFile(root + "/" + name));
     QCOMPARE(CollectionFixture::readFile(signedServer->targetFolder() + "/Package A/a.obj"), QByteArray("model A, 2"));
