@@ -62,7 +62,7 @@ private slots:
     void serverWithoutKeyWorksAsBefore();
     void storedKeyOfTheChosenServerIsUsed_data();
     void storedKeyOfTheChosenServerIsUsed();
-    void keyThatIsNoKeyIsAUsageError();
+    void keyOptionIsTheHelpsAndAKeyLine();
     void publishersSignatureIsCheckedAndItsNextKeyAdopted();
 
 private:
@@ -277,8 +277,11 @@ void SyncSignedTest::storedKeyOfTheChosenServerIsUsed()
     }
 }
 
-void SyncSignedTest::keyThatIsNoKeyIsAUsageError()
+void SyncSignedTest::keyOptionIsTheHelpsAndAKeyLine()
 {
+    const SyncRun help = runSync({"--help"});
+    QVERIFY2(help.out.contains("--key <LINE>"), qPrintable(describe(help)));
+
     const SyncRun check = run("check", {"--key", "not a key"});
     QVERIFY2(check.exitCode == 2, qPrintable(describe(check)));
     QVERIFY2(check.err.contains("--key needs a public key line"), qPrintable(describe(check)));
