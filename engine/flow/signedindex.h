@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QString>
 
+#include <optional>
+
 // The judgement of a server's signature, for an index run of a server that has a key: whether
 // the signature is by a key trusted for the server, not older than one already seen, and not
 // expired; then whether the index files that arrived are the ones it lists. Each refusal is one
