@@ -74,6 +74,19 @@ std::optional<SecretKey> SecretKey::fromSeed(const QByteArray &seed)
     return SecretKey(seed, *pub);
 }
 
+std::optional<SecretKey> SecretKey::fromLine(const QByteArray &line)
+{
+    const QList<QByteArray> fields = line.split(' ');
+    if (fields.size() != 3 || fields.at(0) != LinePrefix)
+        return std::nullopt;
+    const auto seed = QByteArray::fromBase64Encoding(fields.at(2), QByteArray::AbortOnBase64DecodingErrors);
+    const std::optional<SecretKey> key = seed ? fromSeed(seed.decoded) : std::nullopt;
+    // The id written beside the seed tells a damaged file from a sound one.
+    if (!key || key->pub.idText().toLatin1() != fields.at(1))
+        return std::nullopt;
+    return key;
+}
+
 QByteArray SecretKey::fileText() const
 {
     return LinePrefix + ' ' + pub.idText().toLatin1() + ' ' + seed.toBase64() + '\n';
@@ -118,15 +131,8 @@ std::optional<SecretKey> SecretKey::load(const QString &path, QString *problem)
         *problem = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
         return std::nullopt;
     }
-    const QList<QByteArray> fields = file.read(MaxFileSize + 1).trimmed().split(' ');
-    const auto decoded = fields.size() == 3
-                             ? QByteArray::fromBase64Encoding(fields.at(2), QByteArray::AbortOnBase64DecodingErrors)
-                             : QByteArray::FromBase64Result{};
-    std::optional<SecretKey> key;
-    if (fields.size() == 3 && fields.at(0) == LinePrefix && decoded)
-        key = fromSeed(decoded.decoded);
-    // The id written beside the seed tells a damaged file from a sound one.
-    if (!key || key->pub.idText().toLatin1() != fields.at(1)) {
+    const std::optional<SecretKey> key = fromLine(file.read(MaxFileSize + 1).trimmed());
+    if (!key) {
         *problem = QStringLiteral("%1 is not a secret key of vireo-publish").arg(path);
         return std::nullopt;
     }

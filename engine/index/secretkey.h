@@ -25,6 +25,7 @@ public:
 private:
     SecretKey(const QByteArray &seed, const PublicKey &pub) : seed(seed), pub(pub) {}
     static std::optional<SecretKey> fromSeed(const QByteArray &seed);
+    static std::optional<SecretKey> fromLine(const QByteArray &line);
     QByteArray fileText() const;
 
     QByteArray seed;
