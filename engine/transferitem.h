@@ -19,6 +19,8 @@ struct TransferItem
     qint64 listedSize = -1;
     // Lower-case hexadecimal MD5 the body must have; "Reserve" or empty: only the size counts.
     QString listedMd5;
+    // The SHA-256 (raw bytes) a signed index lists for the body; empty when it lists none.
+    QByteArray listedSha256;
     // The plugin's own data files live beside the target folder and keep a backup while they
     // are fetched.
     bool pluginDataFile = false;

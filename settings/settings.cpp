@@ -36,6 +36,11 @@ std::array<QLineEdit *, 3> editableServerFields(const Ui::Settings &ui)
     return {ui.server2, ui.server3, ui.server4};
 }
 
+std::array<QLineEdit *, 3> publicKeyFields(const Ui::Settings &ui)
+{
+    return {ui.key2, ui.key3, ui.key4};
+}
+
 } // namespace
 
 Settings::Settings(QWidget *parent)
@@ -61,6 +66,9 @@ void Settings::LoadSettings()
     const auto fields = editableServerFields(*ui);
     for (std::size_t i = 0; i < fields.size(); ++i)
         fields[i]->setText(settings.value(SettingsKeys::serverKey(int(i) + 2)).toString());
+    const auto keyFields = publicKeyFields(*ui);
+    for (std::size_t i = 0; i < keyFields.size(); ++i)
+        keyFields[i]->setText(SettingsKeys::serverPublicKey(settings, int(i) + 2));
 
     // serverActive itself stays as it is until the next OK, even when it is out of range.
     const int active = SettingsKeys::activeServerNumber(settings);
@@ -94,6 +102,10 @@ void Settings::SaveSettings()
         addresses[i] = withTrailingSlash(fields[i]->text());
         settings.setValue(SettingsKeys::serverKey(int(i) + 2), addresses[i]);
     }
+    // A pasted line often brings a space or two along; the key itself has none.
+    const auto keyFields = publicKeyFields(*ui);
+    for (std::size_t i = 0; i < keyFields.size(); ++i)
+        settings.setValue(SettingsKeys::publicKeyKey(int(i) + 2), keyFields[i]->text().trimmed());
 
     settings.setValue(SettingsKeys::IndexFile, tr(SettingsKeys::IndexFileName));
     settings.setValue(SettingsKeys::IndexForDelFile, tr(SettingsKeys::IndexForDelFileName));

@@ -8,6 +8,9 @@
 #ifndef VIREO_SERVER_HOST
 #error "VIREO_SERVER_HOST is set by the build"
 #endif
+#ifndef VIREO_SERVER_KEY
+#error "VIREO_SERVER_KEY is set by the build"
+#endif
 
 QString SettingsKeys::builtInServerAddress()
 {
@@ -24,6 +27,25 @@ const char *SettingsKeys::serverKey(int number)
 {
     static const std::array<const char *, 4> keys = {DefaultServer, Server2, Server3, Server4};
     return keys.at(number - 1);
+}
+
+const char *SettingsKeys::publicKeyKey(int number)
+{
+    static const std::array<const char *, 3> keys = {Server2Key, Server3Key, Server4Key};
+    return keys.at(number - 2);
+}
+
+QString SettingsKeys::builtInServerPublicKey()
+{
+    return QStringLiteral(VIREO_SERVER_KEY).trimmed();
+}
+
+QString SettingsKeys::serverPublicKey(const QSettings &settings, int number)
+{
+    // Server 1 is the distributor's: its key comes with the build, never from the store.
+    if (number == 1)
+        return builtInServerPublicKey();
+    return settings.value(publicKeyKey(number)).toString().trimmed();
 }
 
 int SettingsKeys::activeServerNumber(const QSettings &settings)

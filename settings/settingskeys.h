@@ -18,6 +18,10 @@ inline constexpr char DefaultServer[] = "DefaultServer";
 inline constexpr char Server2[] = "Server2";
 inline constexpr char Server3[] = "Server3";
 inline constexpr char Server4[] = "Server4";
+// The public keys that servers 2 to 4 sign their index with, as the publisher's ".pub" line.
+inline constexpr char Server2Key[] = "Server2Key";
+inline constexpr char Server3Key[] = "Server3Key";
+inline constexpr char Server4Key[] = "Server4Key";
 inline constexpr char ServerActive[] = "serverActive";
 inline constexpr char CurServer[] = "curServer";
 inline constexpr char IndexFile[] = "IndexFile";
@@ -48,6 +52,12 @@ QString builtInServerAddress();
 
 // The key of server `number` (1 to 4): DefaultServer, Server2, Server3, Server4.
 const char *serverKey(int number);
+// The settings key of the public key of server `number` (2 to 4): Server2Key, ...
+const char *publicKeyKey(int number);
+// The public key line of the built-in server, chosen at build time; empty when it has none.
+QString builtInServerPublicKey();
+// The public key line server `number` (1 to 4) signs its index with; empty for an unsigned one.
+QString serverPublicKey(const QSettings &settings, int number);
 // The server "serverActive" names: anything but 2, 3 or 4 is server 1, values that are no
 // numbers included.
 int activeServerNumber(const QSettings &settings);

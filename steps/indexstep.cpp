@@ -62,6 +62,7 @@ void IndexStep::startRun(CollectionCheck::CacheUse use)
     outstandingBytes = 0;
     entries.clear();
     deleteEntries.clear();
+    signedFiles.clear();
     InitProgBar(0, 1, 0, 1);
 
     server = settings.value(SettingsKeys::CurServer).toString();
@@ -76,6 +77,8 @@ void IndexStep::startRun(CollectionCheck::CacheUse use)
     IndexFlow::Request request;
     request.indexUrl = QUrl(indexUrl);
     request.deleteIndexUrl = QUrl(deleteIndexUrl);
+    request.server = server;
+    request.publicKey = SettingsKeys::serverPublicKey(settings, SettingsKeys::activeServerNumber(settings));
     request.indexPath = getIndexFilePath();
     request.deleteIndexPath = getIndexForDelFilePath();
     request.targetFolder = targetFolder;
@@ -209,6 +212,7 @@ void IndexStep::checkFinished()
 {
     IndexFlow::Result result = flow->takeResult();
     deleteEntries = std::move(result.deleteEntries);
+    signedFiles = std::move(result.signedFiles);
     CollectionCheck::Outcome &outcome = result.check;
     ui->progressBar->setValue(ProgressSteps);
     addMessages(IndexFlow::refusalLines(outcome));

@@ -36,6 +36,8 @@ public:
     // The package's files are gone: its row shows it as not installed, and an update of it
     // fetches every file again.
     void markPackageRemoved(int package);
+    // For a signed index, the SHA-256 its signature lists per file; empty for an unsigned one.
+    const QHash<QString, QByteArray> &signedFileList() const { return signedFiles; }
 
 signals:
     void cancelAll();
@@ -64,6 +66,7 @@ private:
     void showCombinedProgress();
 
     QVector<PackageEntry> deleteEntries;
+    QHash<QString, QByteArray> signedFiles;
     PackageAdditionalInfo *infoDialog;
     IndexFlow *flow;
     Phase phase = Phase::Idle;

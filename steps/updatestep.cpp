@@ -52,6 +52,7 @@ void UpdateStep::StartUpdate(QVector<PackageEntry> candidates, IndexStep *indexS
     request.entries = std::move(candidates);
     request.packages = selectedPackages();
     request.deleteEntries = indexStep->deleteEntriesList();
+    request.signedFiles = indexStep->signedFileList();
     request.parallel = SettingsKeys::downloadsAtOnce();
     inFileOrder = request.parallel == 1;
     rateLimit = SettingsKeys::downloadRateLimitBytesPerSecond();

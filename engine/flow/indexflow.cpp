@@ -3,8 +3,10 @@
 #include "indexfile.h"
 #include "netreply.h"
 #include "requestpolicy.h"
+#include "signaturedownload.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 namespace {
 
@@ -16,8 +18,15 @@ QString indexStepText(const char *text)
 } // namespace
 
 IndexFlow::IndexFlow(QObject *parent)
-    : QObject(parent), download(new IndexDownload(this)), check(new CollectionCheck(this))
+    : QObject(parent)
+    , download(new IndexDownload(this))
+    , signatureDownload(new SignatureDownload(this))
+    , check(new CollectionCheck(this))
 {
+    connect(signatureDownload, &SignatureDownload::received, this, &IndexFlow::signatureReceived);
+    connect(signatureDownload, &SignatureDownload::missing, this,
+            [this] { fail({signedIndex->notSignedLine()}); });
+    connect(signatureDownload, &SignatureDownload::failed, this, &IndexFlow::downloadFailed);
     connect(download, &IndexDownload::progress, this, &IndexFlow::downloadProgress);
     connect(download, &IndexDownload::downloadFailed, this,
             [this](IndexDownload::Copy, const NetReply *reply) { downloadFailed(reply); });
@@ -35,6 +44,7 @@ IndexFlow::~IndexFlow()
     disconnect(check, nullptr, this, nullptr);
     delete check;
     delete download;
+    delete signatureDownload;
 }
 
 void IndexFlow::start(const Request &runRequest)
@@ -43,19 +53,64 @@ void IndexFlow::start(const Request &runRequest)
     request = runRequest;
     result = Result();
     ++runNumber;
-    phase = Phase::Downloading;
+    signedIndex.reset();
     starting = true;
-    download->start(request.indexUrl, request.indexPath, request.deleteIndexUrl, request.deleteIndexPath);
+    if (request.publicKey.isEmpty()) {
+        startDownload();
+    } else {
+        signedIndex.emplace(request.server, request.publicKey);
+        phase = Phase::FetchingSignature;
+        signatureDownload->start(QUrl(request.server + QLatin1String(IndexSignature::FileName)));
+    }
     starting = false;
+}
+
+void IndexFlow::startDownload()
+{
+    phase = Phase::Downloading;
+    download->start(request.indexUrl, request.indexPath, request.deleteIndexUrl, request.deleteIndexPath);
+}
+
+void IndexFlow::signatureReceived(const QByteArray &text)
+{
+    const QString refusal = signedIndex->judge(text, QDateTime::currentDateTimeUtc());
+    if (!refusal.isEmpty()) {
+        fail({refusal});
+        return;
+    }
+    startDownload();
+}
+
+bool IndexFlow::copiesMatchSignature()
+{
+    const struct
+    {
+        QUrl url;
+        QString path;
+    } copies[] = {{request.indexUrl, request.indexPath}, {request.deleteIndexUrl, request.deleteIndexPath}};
+    for (const auto &copy : copies) {
+        const QString mismatch = signedIndex->mismatchLine(copy.url.fileName(), copy.path);
+        if (mismatch.isEmpty())
+            continue;
+        // Nothing is to read what the signature disowns, not even a later run by mistake.
+        for (const auto &each : copies)
+            QFile::remove(each.path);
+        fail({mismatch});
+        return false;
+    }
+    result.signedFiles = signedIndex->signedFiles();
+    return true;
 }
 
 void IndexFlow::abortDownloads()
 {
+    signatureDownload->abort();
     download->abort();
 }
 
 void IndexFlow::cancel()
 {
+    signatureDownload->discard();
     download->discard();
     check->cancel();
     progressTimer.stop();
@@ -99,7 +154,7 @@ void IndexFlow::copyTooLarge(const QUrl &url, qint64 limit)
 
 void IndexFlow::startCheck()
 {
-    if (phase != Phase::Downloading)
+    if (phase != Phase::Downloading || (signedIndex && !copiesMatchSignature()))
         return;
     IndexFile::LocalCopies copies = IndexFile::readLocalCopies(request.deleteIndexPath, request.indexPath);
     result.deleteEntries = std::move(copies.deleteEntries);
@@ -136,6 +191,9 @@ void IndexFlow::checkEnded()
         return;
     }
     phase = Phase::Idle;
+    // Only a run that went through raises what later signatures are held to.
+    if (signedIndex)
+        signedIndex->remember();
     emit finished();
 }
 

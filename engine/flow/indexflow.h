@@ -3,6 +3,7 @@
 #include "collectioncheck.h"
 #include "indexdownload.h"
 #include "packageentry.h"
+#include "signedindex.h"
 
 #include <QMetaType>
 #include <QObject>
@@ -12,12 +13,21 @@
 #include <QUrl>
 #include <QVector>
 
+#include <optional>
+
+class SignatureDownload;
+
 // An index run without a window: downloads the index and the delete index into their local
 // copies, reads them, and checks the installed collection against the index on the check's own
 // threads. The window and vireo-sync both drive it and show what it reports, each in its own
 // form; the lines that tell why a run failed are made here, once. Every signal comes from the
 // event loop of the thread the flow lives on, never from inside a call to the flow, so a
 // receiver may start, abort or cancel the flow from any handler.
+//
+// For a server with a public key the run first fetches the signature beside the index and
+// judges it (see SignedIndex), then uses the index files only when they are the ones it lists.
+// A refused index ends the run before anything is checked, so nothing can be placed or removed
+// by it; the local copies it arrived in are removed.
 class IndexFlow : public QObject
 {
     Q_OBJECT
@@ -27,6 +37,8 @@ public:
     {
         QUrl indexUrl;
         QUrl deleteIndexUrl;
+        QString server;    // the base address, as the user gave it
+        QString publicKey; // the line of the server's .pub file; empty for an unsigned server
         QString indexPath; // the local copies
         QString deleteIndexPath;
         QString targetFolder;
@@ -49,6 +61,9 @@ public:
     {
         CollectionCheck::Outcome check;
         QVector<PackageEntry> deleteEntries;
+        // For a signed index, the SHA-256 of every file the signature lists, by name; empty
+        // for an unsigned one.
+        QHash<QString, QByteArray> signedFiles;
     };
 
     explicit IndexFlow(QObject *parent = nullptr);
@@ -80,7 +95,11 @@ signals:
     void finished();
 
 private:
-    enum class Phase { Idle, Downloading, Checking };
+    enum class Phase { Idle, FetchingSignature, Downloading, Checking };
+
+    void startDownload();
+    void signatureReceived(const QByteArray &text);
+    bool copiesMatchSignature();
 
     void downloadFailed(const NetReply *reply);
     void copyNotWritten(const QString &path, const QString &reason);
@@ -92,6 +111,8 @@ private:
 
     Request request;
     IndexDownload *download;
+    SignatureDownload *signatureDownload;
+    std::optional<SignedIndex> signedIndex;
     CollectionCheck *check;
     QTimer progressTimer;
     Phase phase = Phase::Idle;

@@ -86,11 +86,11 @@ void UpdateFlow::prepare()
     joinPreparation();
     preparation = std::thread([this, run = runNumber, entries = request.entries, packages = request.packages,
                                folder = request.targetFolder, server = request.server,
-                               deletes = request.deleteEntries] {
+                               deletes = request.deleteEntries, signedFiles = request.signedFiles] {
         const NameCase nameCase = VolumeTraits::nameCaseOf(folder);
         const CleanupPlan preparedPlan(folder, TransferList::relativePaths(deletes),
                                        TransferList::relativePaths(entries), nameCase);
-        const QVector<TransferItem> preparedItems = TransferList::build(entries, packages, folder, server, nameCase);
+        const QVector<TransferItem> preparedItems = TransferList::build(entries, packages, folder, server, nameCase, signedFiles);
         // Dropped unseen if the flow goes first; its destructor waits for this thread.
         QMetaObject::invokeMethod(this, [this, run, preparedPlan, preparedItems] {
             prepared(run, preparedPlan, preparedItems);

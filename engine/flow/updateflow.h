@@ -41,6 +41,7 @@ public:
         QVector<PackageEntry> entries;       // an index run's file records
         QSet<int> packages;                  // the package numbers to update
         QVector<PackageEntry> deleteEntries; // the delete index
+        QHash<QString, QByteArray> signedFiles; // see IndexFlow::Result
         int parallel = 6;
         qint64 bytesPerSecond = 0; // 0: no limit
         // The caller's hold on the target (see lockTarget()); when empty the run takes it.

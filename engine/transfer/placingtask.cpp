@@ -8,6 +8,7 @@
 #include "transfercontext.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 
 namespace {
@@ -22,6 +23,13 @@ QString md5Of(const QByteArray &data)
     if (!digest.reset() || !digest.add(data.constData(), data.size()))
         return QString();
     return digest.hexDigest();
+}
+
+QByteArray sha256Of(const QString &path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result() : QByteArray();
 }
 } // namespace
 
@@ -77,6 +85,12 @@ QString PlacingTask::mismatchLine(const QString &digest) const
     if (!item.listedMd5.isEmpty() && item.listedMd5 != QLatin1String(IndexLine::ReserveChecksum)
         && digest != item.listedMd5)
         return translated(QT_TRANSLATE_NOOP("UpdateStep", "Error: The downloaded file <%1> does not match its checksum in the index."))
+            .arg(item.targetPath);
+    if (!item.listedSha256.isEmpty()
+        && (inMemory ? QCryptographicHash::hash(body, QCryptographicHash::Sha256) : sha256Of(partialPath))
+               != item.listedSha256)
+        return translated("Error: The downloaded file <%1> does not match its checksum in the signature of "
+                          "the index.")
             .arg(item.targetPath);
     return QString();
 }

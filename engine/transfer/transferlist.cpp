@@ -88,17 +88,32 @@ TransferItem itemFor(const QString &relativePath, bool pluginDataFile, const QSt
     return item;
 }
 
+TransferItem pluginDataItem(const QString &name, const QString &targetFolder, const QString &serverUrl,
+                            const QHash<QString, QByteArray> &signedFiles, PathGuard::FolderKinds &seen)
+{
+    TransferItem item = itemFor(name, true, targetFolder, serverUrl, QString(), seen);
+    if (signedFiles.isEmpty())
+        return item;
+    item.listedSha256 = signedFiles.value(name);
+    if (item.listedSha256.isEmpty() && item.refusal.isEmpty())
+        item.refusal = QStringList{QCoreApplication::translate(
+            "UpdateStep", "Error: The signature of the index lists no file <%1>; it is not placed.")
+                                       .arg(item.targetPath)};
+    return item;
+}
+
 } // namespace
 
 QVector<TransferItem> TransferList::build(const QVector<PackageEntry> &entries,
                                           const QSet<int> &chosenPackages, const QString &targetFolder,
-                                          const QString &serverUrl, NameCase nameCase)
+                                          const QString &serverUrl, NameCase nameCase,
+                                          const QHash<QString, QByteArray> &signedFiles)
 {
     QVector<TransferItem> items;
     PathGuard::FolderKinds seen;
     if (inPluginFolder(targetFolder, nameCase))
         for (const char *name : SettingsKeys::PluginDataFileNames)
-            items.append(itemFor(QString::fromLatin1(name), true, targetFolder, serverUrl, QString(), seen));
+            items.append(pluginDataItem(QString::fromLatin1(name), targetFolder, serverUrl, signedFiles, seen));
     const QHash<QString, QString> first = firstSpellings(entries, nameCase);
     for (const PackageEntry &entry : entries) {
         if (!chosenPackages.contains(entry.id) || !toBeFetched(entry))

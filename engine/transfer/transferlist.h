@@ -4,6 +4,7 @@
 #include "packageentry.h"
 #include "transferitem.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -19,9 +20,12 @@ namespace TransferList {
 
 // `entries` are a check's file records (id = package number); `chosenPackages` the packages to
 // update; `serverUrl` the base address, ending in "/", that every relative path is appended to;
-// `nameCase` as the target's file system tells names apart.
+// `nameCase` as the target's file system tells names apart. `signedFiles`, for a signed index,
+// the SHA-256 its signature lists per file name: a plugin data file is then placed only with
+// that SHA-256, and not fetched at all when the signature lists none for it.
 QVector<TransferItem> build(const QVector<PackageEntry> &entries, const QSet<int> &chosenPackages,
-                            const QString &targetFolder, const QString &serverUrl, NameCase nameCase);
+                            const QString &targetFolder, const QString &serverUrl, NameCase nameCase,
+                            const QHash<QString, QByteArray> &signedFiles = {});
 
 // The relative paths the records name, in their order: what a clean-up plan is made from.
 QStringList relativePaths(const QVector<PackageEntry> &entries);

@@ -111,6 +111,8 @@ int runSession(const SyncOptions &options)
     SyncSession::Settings settings;
     settings.options = options;
     settings.server = chosenServer(options);
+    settings.publicKey = options.publicKey.isEmpty() ? StoredSettings::publicKeyOf(settings.server)
+                                                     : options.publicKey;
     settings.targetFolder = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
     settings.indexFileName = StoredSettings::indexFileName();
     settings.deleteIndexFileName = StoredSettings::deleteIndexFileName();

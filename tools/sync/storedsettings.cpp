@@ -29,6 +29,20 @@ QString StoredSettings::server(int number)
     return SettingsKeys::serverAddress(settings, number);
 }
 
+QString StoredSettings::publicKeyOf(const QString &server)
+{
+    const QSettings settings(SettingsKeys::Organisation, SettingsKeys::Application);
+    // The active server first: two servers may share an address, and the window signs with the
+    // key of the one it uses.
+    const int active = SettingsKeys::activeServerNumber(settings);
+    if (SettingsKeys::serverAddress(settings, active) == server)
+        return SettingsKeys::serverPublicKey(settings, active);
+    for (int number = 1; number <= 4; ++number)
+        if (SettingsKeys::serverAddress(settings, number) == server)
+            return SettingsKeys::serverPublicKey(settings, number);
+    return QString();
+}
+
 QString StoredSettings::targetFolder()
 {
     return storedText(SettingsKeys::FolderName);

@@ -11,6 +11,9 @@ namespace StoredSettings {
 QString activeServer();
 // The base address of server `number` (1 to 4), with the built-in address for one never stored.
 QString server(int number);
+// The public key line stored for the server with this base address (see
+// SettingsKeys::serverPublicKey), or empty when it is none of the four servers or has no key.
+QString publicKeyOf(const QString &server);
 // "FolderName", or empty when no folder was ever chosen.
 QString targetFolder();
 // The server's file names of the index and the delete index.

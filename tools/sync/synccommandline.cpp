@@ -1,5 +1,6 @@
 #include "synccommandline.h"
 
+#include "indexsignature.h"
 #include "settingskeys.h"
 
 #include <QUrl>
@@ -20,7 +21,8 @@ Commands:
            given
 
 Without --target and --server the folder and the active server stored by the Vireo-Updater
-window are used.
+window are used. Without --key a server of the window's settings is checked against the key
+stored for it there; any other server is taken unsigned.
 
 Exit status: 0 done (check: everything up to date), 1 some files failed (remove: some files
 stayed), 2 wrong command line,
@@ -42,6 +44,10 @@ SyncCommandLine::SyncCommandLine()
     , serverNumber({QStringLiteral("n"), QStringLiteral("server-number")},
                    QStringLiteral("Use server N (1 to 4) of the window's settings."),
                    QStringLiteral("N"))
+    , key(QStringLiteral("key"),
+          QStringLiteral("Use the index only when it is signed by this public key (the line of "
+                         "the server's .pub file)."),
+          QStringLiteral("LINE"))
     , verify(QStringLiteral("verify"),
              QStringLiteral("Read every installed file for its checksum; trust no remembered one."))
     , jobs({QStringLiteral("j"), QStringLiteral("jobs")},
@@ -72,7 +78,7 @@ SyncCommandLine::SyncCommandLine()
 {
     parser.setApplicationDescription(QString::fromLatin1(Description));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({help, version, target, server, serverNumber, verify, jobs, limitRate,
+    parser.addOptions({help, version, target, server, serverNumber, key, verify, jobs, limitRate,
                        package, all, yes, quiet, json});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("check, update or remove."),
                                  QStringLiteral("check|update|remove"));
@@ -81,10 +87,10 @@ SyncCommandLine::SyncCommandLine()
 QString SyncCommandLine::usageLine()
 {
     return QStringLiteral("Usage: vireo-sync check|update [--target DIR] [--server URL | "
-                          "--server-number N] [--verify] [--jobs N] [--limit-rate KBPS] "
+                          "--server-number N] [--key LINE] [--verify] [--jobs N] [--limit-rate KBPS] "
                           "[--package NAME]... [--all] [--quiet] [--json]\n"
                           "       vireo-sync remove --package NAME [--yes] [--target DIR] [--server URL | "
-                          "--server-number N] [--verify] [--quiet] [--json]");
+                          "--server-number N] [--key LINE] [--verify] [--quiet] [--json]");
 }
 
 QString SyncCommandLine::helpText() const
@@ -113,7 +119,7 @@ SyncCommandLine::Result SyncCommandLine::parse(const QStringList &arguments)
         return invalid(QStringLiteral("--quiet and --json exclude each other"));
     if (parser.isSet(target) && parsed.target.isEmpty())
         return invalid(QStringLiteral("--target needs a folder"));
-    if (!readServer())
+    if (!readServer() || !readKey())
         return Result::Invalid;
     bool optionsFit = false;
     switch (parsed.command) {
@@ -179,6 +185,20 @@ bool SyncCommandLine::readServer()
     if (!address.endsWith(QLatin1Char('/')))
         address.append(QLatin1Char('/'));
     parsed.server = address;
+    return true;
+}
+
+bool SyncCommandLine::readKey()
+{
+    if (!parser.isSet(key))
+        return true;
+    const QString line = parser.value(key).trimmed();
+    if (!PublicKey::fromLine(line)) {
+        invalid(QStringLiteral("--key needs a public key line as vireo-publish writes it, not \"%1\"")
+                    .arg(line));
+        return false;
+    }
+    parsed.publicKey = line;
     return true;
 }
 

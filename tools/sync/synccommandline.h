@@ -30,6 +30,7 @@ private:
     Result invalid(const QString &problem);
     Result readCommand();
     bool readServer();
+    bool readKey();
     bool readUpdateOptions();
     bool readRemoveOptions();
     bool refuseOptions(std::initializer_list<const QCommandLineOption *> options, const QString &owner,
@@ -42,6 +43,7 @@ private:
     QCommandLineOption target;
     QCommandLineOption server;
     QCommandLineOption serverNumber;
+    QCommandLineOption key;
     QCommandLineOption verify;
     QCommandLineOption jobs;
     QCommandLineOption limitRate;

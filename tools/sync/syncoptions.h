@@ -13,6 +13,7 @@ struct SyncOptions
     QString target;
     QString server;
     int serverNumber = 0;
+    QString publicKey; // the line of the server's .pub file; empty: as stored for the server
     bool verify = false;
     int jobs = 0;           // 0: as stored for the window
     int limitRateKBps = -1; // -1: as stored for the window; 0: no limit

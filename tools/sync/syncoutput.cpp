@@ -68,12 +68,13 @@ QString SyncOutput::printable(const QString &text)
     return printableText(text);
 }
 
-void SyncOutput::started(const QString &command, const QString &server, const QString &target)
+void SyncOutput::started(const QString &command, const QString &server, const QString &target,
+                         bool signedIndex)
 {
     // Logs are read by others than the user: a password in the address stays out of them.
     const QString shownServer = QUrl(server).toDisplayString();
     const QJsonObject event{{"event", "start"}, {"command", command}, {"server", shownServer},
-                            {"target", target}};
+                            {"target", target}, {"signed", signedIndex}};
     const QString line = QStringLiteral("Checking \"%1\" against %2")
                              .arg(printable(target), printable(shownServer));
     emitEvent(event, {line}, Channel::Result);

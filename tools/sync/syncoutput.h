@@ -39,7 +39,8 @@ public:
     SyncOutput(const SyncOutput &) = delete;
     SyncOutput &operator=(const SyncOutput &) = delete;
 
-    void started(const QString &command, const QString &server, const QString &target);
+    // `signedIndex`: the index is used only when signed by the server's key.
+    void started(const QString &command, const QString &server, const QString &target, bool signedIndex);
     // Lines that explain why the run cannot go on (server unreachable, index unusable, ...).
     void problem(const QStringList &lines);
     // A file line of the index that the check refused to follow.

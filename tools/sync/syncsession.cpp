@@ -71,8 +71,11 @@ SyncSession::SyncSession(const Settings &settings, SyncOutput &output, QObject *
 
 int SyncSession::run()
 {
-    output.started(commandName(settings.options.command), settings.server, settings.targetFolder);
+    output.started(commandName(settings.options.command), settings.server, settings.targetFolder,
+                   !settings.publicKey.isEmpty());
     IndexFlow::Request request;
+    request.server = settings.server;
+    request.publicKey = settings.publicKey;
     // Glued on as the window does: the base address ends in "/" already.
     request.indexUrl = QUrl(settings.server + settings.indexFileName);
     request.deleteIndexUrl = QUrl(settings.server + settings.deleteIndexFileName);
@@ -192,6 +195,7 @@ void SyncSession::startUpdate(const IndexFlow::Result &index)
     request.entries = check.entries;
     request.packages = rows;
     request.deleteEntries = index.deleteEntries;
+    request.signedFiles = index.signedFiles;
     const SyncOptions &given = settings.options;
     request.parallel = given.jobs > 0 ? given.jobs : SettingsKeys::downloadsAtOnce();
     request.bytesPerSecond = given.limitRateKBps >= 0 ? qint64(given.limitRateKBps) * 1024

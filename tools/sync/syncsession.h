@@ -30,6 +30,7 @@ public:
     {
         SyncOptions options;
         QString server;
+        QString publicKey; // empty: the server's index is not signed
         QString targetFolder;
         QString indexFileName;
         QString deleteIndexFileName;
