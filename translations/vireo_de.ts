@@ -393,6 +393,10 @@ p, li { white-space: pre-wrap; }
         <source>Vireo-Updater :: Specify target folder</source>
         <translation>Vireo-Updater :: Zielordner festlegen</translation>
     </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
 </context>
 <context>
     <name>NetTransport</name>
@@ -520,6 +524,21 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>RemovalStep</name>
+    <message>
+        <source>Removed the package %1: %2 files, %3 MB.</source>
+        <translation>Paket %1 entfernt: %2 Dateien, %3 MB.</translation>
+    </message>
+    <message>
+        <source>Remove the package %1? This frees %2 MB.</source>
+        <translation>Das Paket %1 entfernen? Dadurch werden %2 MB frei.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>Vireo-Updater :: Settings</source>
@@ -624,6 +643,22 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Key:</source>
+        <translation>Schlüssel:</translation>
+    </message>
+    <message>
+        <source>The public key server #2 signs its index with (the line of its .pub file); empty for a server that does not sign</source>
+        <translation>Der öffentliche Schlüssel, mit dem Server Nr. 2 seinen Index signiert (die Zeile seiner .pub-Datei); leer für einen Server, der nicht signiert</translation>
+    </message>
+    <message>
+        <source>The public key server #3 signs its index with (the line of its .pub file); empty for a server that does not sign</source>
+        <translation>Der öffentliche Schlüssel, mit dem Server Nr. 3 seinen Index signiert (die Zeile seiner .pub-Datei); leer für einen Server, der nicht signiert</translation>
+    </message>
+    <message>
+        <source>The public key server #4 signs its index with (the line of its .pub file); empty for a server that does not sign</source>
+        <translation>Der öffentliche Schlüssel, mit dem Server Nr. 4 seinen Index signiert (die Zeile seiner .pub-Datei); leer für einen Server, der nicht signiert</translation>
     </message>
 </context>
 <context>
@@ -751,6 +786,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>not written</source>
         <translation>nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>Error: The signature of the index lists no file &lt;%1&gt;; it is not placed.</source>
+        <translation>Fehler: Die Signatur des Index führt keine Datei &lt;%1&gt;; sie wird nicht abgelegt.</translation>
     </message>
 </context>
 </TS>

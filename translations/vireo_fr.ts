@@ -393,6 +393,10 @@ p, li { white-space: pre-wrap; }
         <source>Vireo-Updater :: Specify target folder</source>
         <translation>Vireo-Updater :: Choix du dossier cible</translation>
     </message>
+    <message>
+        <source>Remove</source>
+        <translation>Supprimer</translation>
+    </message>
 </context>
 <context>
     <name>NetTransport</name>
@@ -520,6 +524,21 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>RemovalStep</name>
+    <message>
+        <source>Removed the package %1: %2 files, %3 MB.</source>
+        <translation>Paquet %1 supprimé : %2 fichiers, %3 Mo.</translation>
+    </message>
+    <message>
+        <source>Remove the package %1? This frees %2 MB.</source>
+        <translation>Supprimer le paquet %1 ? Cela libère %2 Mo.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Supprimer</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>Vireo-Updater :: Settings</source>
@@ -624,6 +643,22 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Key:</source>
+        <translation>Clé :</translation>
+    </message>
+    <message>
+        <source>The public key server #2 signs its index with (the line of its .pub file); empty for a server that does not sign</source>
+        <translation>La clé publique avec laquelle le serveur n° 2 signe son index (la ligne de son fichier .pub) ; vide pour un serveur qui ne signe pas</translation>
+    </message>
+    <message>
+        <source>The public key server #3 signs its index with (the line of its .pub file); empty for a server that does not sign</source>
+        <translation>La clé publique avec laquelle le serveur n° 3 signe son index (la ligne de son fichier .pub) ; vide pour un serveur qui ne signe pas</translation>
+    </message>
+    <message>
+        <source>The public key server #4 signs its index with (the line of its .pub file); empty for a server that does not sign</source>
+        <translation>La clé publique avec laquelle le serveur n° 4 signe son index (la ligne de son fichier .pub) ; vide pour un serveur qui ne signe pas</translation>
     </message>
 </context>
 <context>
@@ -751,6 +786,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>not written</source>
         <translation>non écrit</translation>
+    </message>
+    <message>
+        <source>Error: The signature of the index lists no file &lt;%1&gt;; it is not placed.</source>
+        <translation>Erreur : la signature de l’index ne mentionne aucun fichier &lt;%1&gt; ; il n’est pas installé.</translation>
     </message>
 </context>
 </TS>

@@ -393,6 +393,10 @@ p, li { white-space: pre-wrap; }
         <source>Vireo-Updater :: Specify target folder</source>
         <translation>Vireo-Updater :: Выбор целевой папки</translation>
     </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
 </context>
 <context>
     <name>NetTransport</name>
@@ -520,6 +524,21 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>RemovalStep</name>
+    <message>
+        <source>Removed the package %1: %2 files, %3 MB.</source>
+        <translation>Пакет %1 удалён: файлов — %2, %3 МБ.</translation>
+    </message>
+    <message>
+        <source>Remove the package %1? This frees %2 MB.</source>
+        <translation>Удалить пакет %1? Освободится %2 МБ.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>Vireo-Updater :: Settings</source>
@@ -624,6 +643,22 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Key:</source>
+        <translation>Ключ:</translation>
+    </message>
+    <message>
+        <source>The public key server #2 signs its index with (the line of its .pub file); empty for a server that does not sign</source>
+        <translation>Открытый ключ, которым сервер №2 подписывает свой индекс (строка из его файла .pub); оставьте пустым, если сервер не подписывает индекс</translation>
+    </message>
+    <message>
+        <source>The public key server #3 signs its index with (the line of its .pub file); empty for a server that does not sign</source>
+        <translation>Открытый ключ, которым сервер №3 подписывает свой индекс (строка из его файла .pub); оставьте пустым, если сервер не подписывает индекс</translation>
+    </message>
+    <message>
+        <source>The public key server #4 signs its index with (the line of its .pub file); empty for a server that does not sign</source>
+        <translation>Открытый ключ, которым сервер №4 подписывает свой индекс (строка из его файла .pub); оставьте пустым, если сервер не подписывает индекс</translation>
     </message>
 </context>
 <context>
@@ -751,6 +786,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>not written</source>
         <translation>не записан</translation>
+    </message>
+    <message>
+        <source>Error: The signature of the index lists no file &lt;%1&gt;; it is not placed.</source>
+        <translation>Ошибка: в подписи индекса нет файла &lt;%1&gt;; он не установлен.</translation>
     </message>
 </context>
 </TS>
