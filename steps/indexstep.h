@@ -31,6 +31,8 @@ public:
     // What the last run found, for the update run.
     const QVector<PackageEntry> &packageEntries() const { return entries; }
     const QVector<PackageEntry> &deleteEntriesList() const { return deleteEntries; }
+    // The package lines, by package number: what an update tells its changes by.
+    const QVector<CheckedPackage> &packageLines() const { return packages; }
 
 signals:
     void cancelAll();
@@ -74,6 +76,7 @@ private:
     QString server;
     QString indexUrl;
     QString deleteIndexUrl;
+    QVector<CheckedPackage> packages;
     QVector<CheckedPackage> packagesToShow;
     int rowsShown = 0;
 };

@@ -27,6 +27,7 @@ UpdateStep::UpdateStep(QWidget *parent, Ui::MainWindow *ui) : BaseSteps(parent, 
     connect(flow, &UpdateFlow::fileStarted, this, &UpdateStep::fileStarted);
     connect(flow, &UpdateFlow::fileFinished, this, &UpdateStep::fileFinished);
     connect(flow, &UpdateFlow::progress, this, &UpdateStep::showPending);
+    connect(flow, &UpdateFlow::packagesProgressed, this, &UpdateStep::showPackages);
     connect(flow, &UpdateFlow::finished, this, &UpdateStep::flowFinished);
     connect(this, &UpdateStep::cancelDownloading, flow, &UpdateFlow::cancel);
 }
@@ -52,6 +53,7 @@ void UpdateStep::StartUpdate(QVector<PackageEntry> candidates, IndexStep *indexS
     request.entries = std::move(candidates);
     request.packages = selectedPackages();
     request.deleteEntries = indexStep->deleteEntriesList();
+    request.packageLines = indexStep->packageLines();
     request.parallel = SettingsKeys::downloadsAtOnce();
     inFileOrder = request.parallel == 1;
     rateLimit = SettingsKeys::downloadRateLimitBytesPerSecond();
@@ -61,18 +63,22 @@ void UpdateStep::StartUpdate(QVector<PackageEntry> candidates, IndexStep *indexS
 }
 
 // One pass over the table: a collection of thousands of packages must not cost rows times files.
-QSet<int> UpdateStep::selectedPackages() const
+QSet<int> UpdateStep::selectedPackages()
 {
     const QTableWidget *table = ui->tableWidget;
     QSet<int> packages;
+    packageRows.clear();
     for (int row = 0; row < table->rowCount(); ++row) {
         const QTableWidgetItem *id = table->item(row, 0);
         const QTableWidgetItem *code = table->item(row, 6);
         if (!id || !code || !id->isSelected())
             continue;
         const int packageCode = code->text().toInt();
-        if (packageCode == PackageCode::OutOfDate || packageCode == PackageCode::Missing)
-            packages.insert(id->text().toInt());
+        if (packageCode != PackageCode::OutOfDate && packageCode != PackageCode::Missing)
+            continue;
+        const int package = id->text().toInt();
+        packages.insert(package);
+        packageRows.insert(package, row);
     }
     return packages;
 }
@@ -118,6 +124,35 @@ void UpdateStep::fileFinished(const TransferOutcome &outcome)
     if (!inFileOrder)
         pendingLines.append(outcome.lines);
     failures.append(tr("Not updated: <%1>; Reason: %2").arg(flow->item(outcome.index).targetPath, outcome.reason));
+}
+
+void UpdateStep::showPackages(const QVector<PackageProgress> &packages)
+{
+    if (!running)
+        return;
+    for (const PackageProgress &package : packages) {
+        QTableWidgetItem *status = ui->tableWidget->item(packageRows.value(package.package, -1), 5);
+        if (!status)
+            continue;
+        switch (package.state) {
+        case PackageProgress::State::Waiting:
+            status->setText(tr("Waiting"));
+            status->setForeground(QColor(Qt::darkGray));
+            break;
+        case PackageProgress::State::Updating:
+            status->setText(tr("Updating %1%").arg(package.percent()));
+            status->setForeground(QColor(Qt::darkBlue));
+            break;
+        case PackageProgress::State::UpToDate:
+            status->setText(tr("Up-to-date"));
+            status->setForeground(QColor(Qt::darkGreen));
+            break;
+        case PackageProgress::State::Failed:
+            status->setText(tr("Failed"));
+            status->setForeground(QColor(Qt::red));
+            break;
+        }
+    }
 }
 
 void UpdateStep::flowFinished(const UpdateFlow::Outcome &runOutcome)
@@ -194,6 +229,7 @@ void UpdateStep::EndUpdate()
     resetProgressText();
     if (outcome.removedFiles > 0)
         SetMessage(tr("Cleanup procedure done. Removed %1 files.").arg(outcome.removedFiles));
+    addMessages(flow->changeLines());
     if (outcome.failedFiles <= 0) {
         SetMessage(tr("Updating process is successfully done!"));
     } else {
