@@ -1,5 +1,7 @@
 #include "packagetally.h"
 
+#include <algorithm>
+
 void PackageTally::reset(const QVector<TransferItem> &items)
 {
     filePackage.clear();
@@ -19,6 +21,7 @@ void PackageTally::reset(const QVector<TransferItem> &items)
         auto it = byPackage.find(item.package);
         if (it == byPackage.end()) {
             it = byPackage.insert(item.package, Package());
+            it->position = order.size();
             order.append(item.package);
         }
         ++it->files;
@@ -105,11 +108,16 @@ QVector<PackageProgress> PackageTally::takeChanges(const std::function<qint64(in
         bytesInFlight[package] += qBound(qint64(0), fileBytesDone(index), fileBytes.at(index));
         changed.insert(package);
     }
-    QVector<PackageProgress> changes;
-    changes.reserve(changed.size());
-    for (const int package : qAsConst(changed))
-        changes.append(progressOf(package, bytesInFlight.value(package)));
+    // In the run's order, as the files go.
+    QVector<int> moved(changed.cbegin(), changed.cend());
+    std::sort(moved.begin(), moved.end(), [this](int one, int other) {
+        return byPackage.value(one).position < byPackage.value(other).position;
+    });
     changed.clear();
+    QVector<PackageProgress> changes;
+    changes.reserve(moved.size());
+    for (const int package : qAsConst(moved))
+        changes.append(progressOf(package, bytesInFlight.value(package)));
     return changes;
 }
 

@@ -27,8 +27,9 @@ public:
     // Every package of the run, in the order of their first files.
     QVector<int> packages() const { return order; }
     QVector<PackageProgress> all() const;
-    // The packages whose progress may have changed since the last call: those with a file in
-    // flight (whose bytes `fileBytesDone` gives by the file's position) or one just ended.
+    // The packages whose progress may have changed since the last call, in the run's order:
+    // those with a file in flight (whose bytes `fileBytesDone` gives by the file's position) or
+    // one just ended.
     QVector<PackageProgress> takeChanges(const std::function<qint64(int)> &fileBytesDone);
 
     bool allPlaced(int package) const;
@@ -46,6 +47,7 @@ private:
         int failed = 0;
         int removed = 0;
         bool started = false;
+        int position = 0; // in `order`
     };
 
     PackageProgress progressOf(int package, qint64 bytesInFlight) const;
