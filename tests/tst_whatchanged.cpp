@@ -175,16 +175,30 @@ private slots:
         QVERIFY(QFileInfo(here.filePath()).path() == StatCache::defaultFolder());
     }
 
-    // A damaged file is no memory at all, not a wrong one.
+    // A file cut short, or not ours, is no memory at all, not a wrong one.
+    void damagedMemoryIsIgnored_data()
+    {
+        QTest::addColumn<int>("keptBytes");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("cut inside a line") << -6 << QByteArray();
+        QTest::newRow("cut after a whole line") << -4 << QByteArray();
+        QTest::newRow("only the first line") << 25 << QByteArray();
+        QTest::newRow("another file") << 0 << QByteArray("{\"Alpha\": \"3.0 (2026-05)\"}\n");
+    }
+
     void damagedMemoryIsIgnored()
     {
+        QFETCH(int, keptBytes);
+        QFETCH(QByteArray, content);
         PackageVersions versions(target());
-        QFile file(versions.filePath());
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("{\"format\": 1, \"target\": \"");
-        file.close();
+        const QByteArray whole = readFile(versions.filePath());
+        QVERIFY(whole.contains("Alpha"));
+        const int kept = keptBytes < 0 ? whole.size() + keptBytes : keptBytes;
+        QVERIFY(writeFile(versions.filePath(), keptBytes != 0 ? whole.left(kept) : content));
         QVERIFY(!versions.load());
         QCOMPARE(versions.version("Alpha"), QString());
+        QVERIFY(writeFile(versions.filePath(), whole));
+        QVERIFY(versions.load());
     }
 };
 

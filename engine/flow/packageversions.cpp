@@ -3,13 +3,15 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSaveFile>
 
 namespace {
 
-constexpr int FormatVersion = 1;
+// One line "<name>%<version>" per package between these two lines. Neither a name nor a version
+// can hold the index's field separator or a line end, so the last line is no package's, and
+// writing a few thousand lines costs the end of an update next to nothing.
+const QByteArray Magic = QByteArrayLiteral("VIREO-PACKAGE-VERSIONS 1\n");
+const QByteArray End = QByteArrayLiteral("END\n");
 // Far beyond the versions of any real collection.
 constexpr qint64 LargestFile = 64LL * 1024 * 1024;
 
@@ -35,23 +37,41 @@ QString PackageVersions::versionOf(const QStringList &packageFields)
 QString PackageVersions::filePath() const
 {
     const QByteArray name = QCryptographicHash::hash(target.toUtf8(), QCryptographicHash::Md5).toHex();
-    return folder + QStringLiteral("/versions-") + QString::fromLatin1(name) + QStringLiteral(".json");
+    return folder + QStringLiteral("/versions-") + QString::fromLatin1(name) + QStringLiteral(".txt");
 }
 
+void PackageVersions::remember(const QString &package, const QString &version)
+{
+    const auto unfit = [](const QString &text) {
+        return text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('\n'));
+    };
+    if (package.isEmpty() || unfit(package) || unfit(version))
+        return;
+    versions.insert(package, version);
+}
+
+// A file cut short lacks the last line; one that is not ours the first.
 bool PackageVersions::load()
 {
     versions.clear();
     QFile file(filePath());
     if (!file.open(QIODevice::ReadOnly) || file.size() > LargestFile)
         return false;
-    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
-    if (root.value(QStringLiteral("format")).toInt() != FormatVersion
-        || root.value(QStringLiteral("target")).toString() != target)
+    const QByteArray content = file.readAll();
+    if (!content.startsWith(Magic) || !content.endsWith(End) || content.size() < Magic.size() + End.size())
         return false;
-    const QJsonObject stored = root.value(QStringLiteral("versions")).toObject();
-    for (auto it = stored.constBegin(); it != stored.constEnd(); ++it)
-        if (it.value().isString())
-            versions.insert(it.key(), it.value().toString());
+    QHash<QString, QString> loaded;
+    const QByteArray body = content.mid(Magic.size(), content.size() - Magic.size() - End.size());
+    const QList<QByteArray> lines = body.split('\n');
+    // The last piece is the empty one after the final line end.
+    for (int i = 0; i + 1 < lines.size(); ++i) {
+        const QByteArray &line = lines.at(i);
+        const int separator = line.indexOf('%');
+        if (separator <= 0)
+            return false;
+        loaded.insert(QString::fromUtf8(line.left(separator)), QString::fromUtf8(line.mid(separator + 1)));
+    }
+    versions = std::move(loaded);
     return true;
 }
 
@@ -59,15 +79,13 @@ bool PackageVersions::save() const
 {
     if (!QDir().mkpath(folder))
         return false;
-    QJsonObject stored;
+    QByteArray content = Magic;
     for (auto it = versions.constBegin(); it != versions.constEnd(); ++it)
-        stored.insert(it.key(), it.value());
-    const QJsonObject root{{QStringLiteral("format"), FormatVersion},
-                           {QStringLiteral("target"), target},
-                           {QStringLiteral("versions"), stored}};
+        content += it.key().toUtf8() + '%' + it.value().toUtf8() + '\n';
+    content += End;
     QSaveFile file(filePath());
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
+    file.write(content);
     return file.commit();
 }

@@ -26,7 +26,8 @@ public:
 
     // Empty when nothing is remembered for the package.
     QString version(const QString &package) const { return versions.value(package); }
-    void remember(const QString &package, const QString &version) { versions.insert(package, version); }
+    // A name or version that holds a "%" or a line end comes from no index line and is not kept.
+    void remember(const QString &package, const QString &version);
 
 private:
     QString target;
