@@ -10,12 +10,16 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 
 // The rate-limit setting is read again this often (in progress reports, a few a second), so a
 // change made while a run goes on applies within a second.
 const int RateCheckTicks = 5;
+
+// Some 5 ms of the window's time each.
+const int ClosingLinesPerTurn = 1000;
 
 } // namespace
 
@@ -227,19 +231,33 @@ void UpdateStep::EndUpdate()
     showPending();
     running = false;
     resetProgressText();
-    if (outcome.removedFiles > 0)
-        SetMessage(tr("Cleanup procedure done. Removed %1 files.").arg(outcome.removedFiles));
-    addMessages(flow->changeLines());
-    if (outcome.failedFiles <= 0) {
-        SetMessage(tr("Updating process is successfully done!"));
-    } else {
-        for (const QString &line : qAsConst(failures))
-            SetMessage(line);
-        SetMessage(tr("Warning: Updating process is NOT done! %1 files have NOT been updated for some reasons.")
-                       .arg(outcome.failedFiles));
-    }
     ui->CancelButton->setEnabled(false);
     ui->PrevButton->setEnabled(false);
     ui->NextButton->setEnabled(false);
-    indexStep->StartIndex();
+    QStringList lines;
+    if (outcome.removedFiles > 0)
+        lines.append(tr("Cleanup procedure done. Removed %1 files.").arg(outcome.removedFiles));
+    lines.append(flow->changeLines());
+    if (outcome.failedFiles <= 0) {
+        lines.append(tr("Updating process is successfully done!"));
+    } else {
+        lines.append(failures);
+        lines.append(tr("Warning: Updating process is NOT done! %1 files have NOT been updated for some reasons.")
+                         .arg(outcome.failedFiles));
+    }
+    showClosingLines(lines);
+}
+
+// An update of thousands of packages ends with thousands of lines: shown a slice at a time, the
+// window keeps answering meanwhile. The index run follows the last of them.
+void UpdateStep::showClosingLines(QStringList lines)
+{
+    const int count = qMin(lines.size(), ClosingLinesPerTurn);
+    addMessages(lines.mid(0, count));
+    lines.erase(lines.begin(), lines.begin() + count);
+    if (lines.isEmpty()) {
+        indexStep->StartIndex();
+        return;
+    }
+    QTimer::singleShot(0, this, [this, lines] { showClosingLines(lines); });
 }

@@ -45,6 +45,7 @@ private:
     void showPackages(const QVector<PackageProgress> &packages);
     void flowFinished(const UpdateFlow::Outcome &outcome);
     void showPending();
+    void showClosingLines(QStringList lines);
     void followRateSetting();
     void resetProgressText();
 

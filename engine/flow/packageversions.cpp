@@ -77,7 +77,7 @@ bool PackageVersions::load()
 
 bool PackageVersions::save() const
 {
-    if (!QDir().mkpath(folder))
+    if (folder.isEmpty() || !QDir().mkpath(folder))
         return false;
     QByteArray content = Magic;
     for (auto it = versions.constBegin(); it != versions.constEnd(); ++it)

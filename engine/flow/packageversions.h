@@ -13,6 +13,8 @@
 class PackageVersions
 {
 public:
+    // Remembers nothing, and is written nowhere.
+    PackageVersions() = default;
     explicit PackageVersions(const QString &targetFolder, const QString &folder = StatCache::defaultFolder());
 
     // What the package's row shows as its version: "<version> (<detail>)" from a package line's

@@ -75,6 +75,7 @@ UpdateFlow::UpdateFlow(QObject *parent) : QObject(parent)
 UpdateFlow::~UpdateFlow()
 {
     joinPreparation();
+    joinVersionsWriter();
     delete transfers;
 }
 
@@ -97,6 +98,8 @@ std::shared_ptr<TargetLock> UpdateFlow::lockTarget(const QString &targetFolder, 
 void UpdateFlow::start(const Request &runRequest)
 {
     releaseTransfers();
+    // The versions of the run before are written, and its hold on the target let go of.
+    joinVersionsWriter();
     request = runRequest;
     outcome = Outcome();
     filesDone = 0;
@@ -129,15 +132,19 @@ void UpdateFlow::prepare()
     joinPreparation();
     preparation = std::thread([this, run = runNumber, entries = request.entries, packages = request.packages,
                                folder = request.targetFolder, server = request.server,
-                               deletes = request.deleteEntries] {
+                               deletes = request.deleteEntries, versionsFolder = request.versionsFolder,
+                               withVersions = !request.packageLines.isEmpty()] {
         const NameCase nameCase = VolumeTraits::nameCaseOf(folder);
         const CleanupPlan preparedPlan(folder, TransferList::relativePaths(deletes),
                                        TransferList::relativePaths(entries), nameCase);
         const QVector<TransferItem> preparedItems = TransferList::build(entries, packages, folder, server, nameCase);
         const QVector<int> owners = packagesOf(preparedPlan.deletePaths(), entries, nameCase);
+        PackageVersions preparedVersions(folder, versionsFolder);
+        if (withVersions)
+            preparedVersions.load();
         // Dropped unseen if the flow goes first; its destructor waits for this thread.
-        QMetaObject::invokeMethod(this, [this, run, preparedPlan, preparedItems, owners] {
-            prepared(run, preparedPlan, preparedItems, owners);
+        QMetaObject::invokeMethod(this, [this, run, preparedPlan, preparedItems, owners, preparedVersions] {
+            prepared(run, preparedPlan, preparedItems, owners, preparedVersions);
         }, Qt::QueuedConnection);
     });
 }
@@ -148,8 +155,14 @@ void UpdateFlow::joinPreparation()
         preparation.join();
 }
 
+void UpdateFlow::joinVersionsWriter()
+{
+    if (versionsWriter.joinable())
+        versionsWriter.join();
+}
+
 void UpdateFlow::prepared(int run, const CleanupPlan &preparedPlan, const QVector<TransferItem> &preparedItems,
-                          const QVector<int> &preparedDeletePackages)
+                          const QVector<int> &preparedDeletePackages, const PackageVersions &preparedVersions)
 {
     joinPreparation();
     if (run != runNumber || !running)
@@ -161,6 +174,7 @@ void UpdateFlow::prepared(int run, const CleanupPlan &preparedPlan, const QVecto
     plan = preparedPlan;
     items = preparedItems;
     deletePackages = preparedDeletePackages;
+    versions = preparedVersions;
     if (!enoughFreeSpace()) {
         end(Outcome::End::NotStarted);
         return;
@@ -289,9 +303,31 @@ void UpdateFlow::end(Outcome::End how)
         outcome.removedFiles += applyCleanup();
     }
     rememberVersions();
+    if (!packageChanges.isEmpty()) {
+        writeVersionsThenFinish();
+        return;
+    }
     // The run winding down keeps its own hold on the target until its threads are done.
     request.targetLock.reset();
     emit finished(outcome);
+}
+
+// Writing a few thousand lines and the disk's sync are left to a thread of their own; the run
+// keeps its hold on the target until they are done, and ends only then, so that whoever starts
+// next on the folder finds it free and the versions written.
+void UpdateFlow::writeVersionsThenFinish()
+{
+    versionsWriter = std::thread([this, run = runNumber, written = versions,
+                                  hold = std::move(request.targetLock)]() mutable {
+        written.save();
+        hold.reset();
+        QMetaObject::invokeMethod(this, [this, run] {
+            if (run != runNumber)
+                return;
+            joinVersionsWriter();
+            emit finished(outcome);
+        }, Qt::QueuedConnection);
+    });
 }
 
 // As CleanupPlan::apply(), path by path, so that each removed file is told to its package.
@@ -308,15 +344,13 @@ int UpdateFlow::applyCleanup()
     return removed;
 }
 
-// The versions are read and written while the run still holds the target, so that two runs on
-// one folder never mix their records.
+// The versions are read and written while the run holds the target, so that two runs on one
+// folder never mix their records.
 void UpdateFlow::rememberVersions()
 {
     packageChanges.clear();
     if (request.packageLines.isEmpty() || tally.packages().isEmpty())
         return;
-    PackageVersions versions(request.targetFolder, request.versionsFolder);
-    versions.load();
     for (const int package : tally.packages()) {
         if (package >= request.packageLines.size() || !tally.allPlaced(package))
             continue;
@@ -331,8 +365,6 @@ void UpdateFlow::rememberVersions()
         packageChanges.append(change);
         versions.remember(change.name, change.to);
     }
-    if (!packageChanges.isEmpty())
-        versions.save();
 }
 
 QString UpdateFlow::changeLine(const PackageChange &change)

@@ -5,6 +5,7 @@
 #include "packageentry.h"
 #include "packageprogress.h"
 #include "packagetally.h"
+#include "packageversions.h"
 #include "statcache.h"
 #include "transferitem.h"
 #include "transferoutcome.h"
@@ -97,7 +98,7 @@ public:
     };
 
     explicit UpdateFlow(QObject *parent = nullptr);
-    // Waits for the list being made and for the downloads' threads.
+    // Waits for the list being made, for the downloads' threads and for the versions being written.
     ~UpdateFlow() override;
 
     // The lock that keeps a second update off the folder, or empty with the line that says why
@@ -136,8 +137,9 @@ signals:
 private:
     void prepare();
     void prepared(int run, const CleanupPlan &preparedPlan, const QVector<TransferItem> &preparedItems,
-                  const QVector<int> &preparedDeletePackages);
+                  const QVector<int> &preparedDeletePackages, const PackageVersions &preparedVersions);
     void joinPreparation();
+    void joinVersionsWriter();
     bool enoughFreeSpace();
     void startTransfers();
     void countFinishedFile(const TransferOutcome &outcome);
@@ -145,6 +147,7 @@ private:
     void reportPackages();
     int applyCleanup();
     void rememberVersions();
+    void writeVersionsThenFinish();
     void transfersFinished(bool cancelled);
     void end(Outcome::End how);
     void releaseTransfers();
@@ -155,11 +158,15 @@ private:
     bool running = false;
     bool cancelled = false;
     std::thread preparation;
+    // Writes the versions of a run that has ended, holding its target until they are written.
+    std::thread versionsWriter;
     CleanupPlan plan;
     QVector<TransferItem> items;
     // The package of each of the plan's delete paths, by position; -1 for none.
     QVector<int> deletePackages;
     PackageTally tally;
+    // Read while the list is made; what the changes are told from.
+    PackageVersions versions;
     QVector<PackageChange> packageChanges;
     TransferRun *transfers = nullptr;
     QTimer progressTimer;
@@ -171,4 +178,3 @@ private:
 
 Q_DECLARE_METATYPE(UpdateFlow::Figures)
 Q_DECLARE_METATYPE(UpdateFlow::Outcome)
-Q_DECLARE_METATYPE(UpdateFlow::PackageChange)
