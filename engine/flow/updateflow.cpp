@@ -75,7 +75,6 @@ UpdateFlow::UpdateFlow(QObject *parent) : QObject(parent)
 UpdateFlow::~UpdateFlow()
 {
     joinPreparation();
-    joinVersionsWriter();
     delete transfers;
 }
 
@@ -98,8 +97,6 @@ std::shared_ptr<TargetLock> UpdateFlow::lockTarget(const QString &targetFolder, 
 void UpdateFlow::start(const Request &runRequest)
 {
     releaseTransfers();
-    // The versions of the run before are written, and its hold on the target let go of.
-    joinVersionsWriter();
     request = runRequest;
     outcome = Outcome();
     filesDone = 0;
@@ -153,12 +150,6 @@ void UpdateFlow::joinPreparation()
 {
     if (preparation.joinable())
         preparation.join();
-}
-
-void UpdateFlow::joinVersionsWriter()
-{
-    if (versionsWriter.joinable())
-        versionsWriter.join();
 }
 
 void UpdateFlow::prepared(int run, const CleanupPlan &preparedPlan, const QVector<TransferItem> &preparedItems,
@@ -303,31 +294,9 @@ void UpdateFlow::end(Outcome::End how)
         outcome.removedFiles += applyCleanup();
     }
     rememberVersions();
-    if (!packageChanges.isEmpty()) {
-        writeVersionsThenFinish();
-        return;
-    }
     // The run winding down keeps its own hold on the target until its threads are done.
     request.targetLock.reset();
     emit finished(outcome);
-}
-
-// Writing a few thousand lines and the disk's sync are left to a thread of their own; the run
-// keeps its hold on the target until they are done, and ends only then, so that whoever starts
-// next on the folder finds it free and the versions written.
-void UpdateFlow::writeVersionsThenFinish()
-{
-    versionsWriter = std::thread([this, run = runNumber, written = versions,
-                                  hold = std::move(request.targetLock)]() mutable {
-        written.save();
-        hold.reset();
-        QMetaObject::invokeMethod(this, [this, run] {
-            if (run != runNumber)
-                return;
-            joinVersionsWriter();
-            emit finished(outcome);
-        }, Qt::QueuedConnection);
-    });
 }
 
 // As CleanupPlan::apply(), path by path, so that each removed file is told to its package.
@@ -345,7 +314,8 @@ int UpdateFlow::applyCleanup()
 }
 
 // The versions are read and written while the run holds the target, so that two runs on one
-// folder never mix their records.
+// folder never mix their records; they were read while the list was made, and writing a few
+// thousand lines takes a few milliseconds.
 void UpdateFlow::rememberVersions()
 {
     packageChanges.clear();
@@ -365,6 +335,8 @@ void UpdateFlow::rememberVersions()
         packageChanges.append(change);
         versions.remember(change.name, change.to);
     }
+    if (!packageChanges.isEmpty())
+        versions.save();
 }
 
 QString UpdateFlow::changeLine(const PackageChange &change)

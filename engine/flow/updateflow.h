@@ -98,7 +98,7 @@ public:
     };
 
     explicit UpdateFlow(QObject *parent = nullptr);
-    // Waits for the list being made, for the downloads' threads and for the versions being written.
+    // Waits for the list being made and for the downloads' threads.
     ~UpdateFlow() override;
 
     // The lock that keeps a second update off the folder, or empty with the line that says why
@@ -139,7 +139,6 @@ private:
     void prepared(int run, const CleanupPlan &preparedPlan, const QVector<TransferItem> &preparedItems,
                   const QVector<int> &preparedDeletePackages, const PackageVersions &preparedVersions);
     void joinPreparation();
-    void joinVersionsWriter();
     bool enoughFreeSpace();
     void startTransfers();
     void countFinishedFile(const TransferOutcome &outcome);
@@ -147,7 +146,6 @@ private:
     void reportPackages();
     int applyCleanup();
     void rememberVersions();
-    void writeVersionsThenFinish();
     void transfersFinished(bool cancelled);
     void end(Outcome::End how);
     void releaseTransfers();
@@ -158,8 +156,6 @@ private:
     bool running = false;
     bool cancelled = false;
     std::thread preparation;
-    // Writes the versions of a run that has ended, holding its target until they are written.
-    std::thread versionsWriter;
     CleanupPlan plan;
     QVector<TransferItem> items;
     // The package of each of the plan's delete paths, by position; -1 for none.
