@@ -39,9 +39,9 @@ class TransferRun;
 //
 // At the end the flow tells what changed in each package whose files all arrived (changes()),
 // and remembers its version for the next run (see PackageVersions). A file the delete index
-// removes belongs to the package whose files all lie in the folder its path begins with, when
-// exactly one package of the index lives there; a file cleared out of a new file's way belongs to
-// that file's package.
+// removes belongs to the package whose file paths begin with the same folder, when no other
+// package's do (packages live in folders of their own); a file cleared out of a new file's way
+// belongs to that file's package.
 class UpdateFlow : public QObject
 {
     Q_OBJECT
