@@ -117,7 +117,11 @@ bool runBenchmark(const BenchOptions &options)
         return true;
     // A user presses "Update" once the table is complete, information column included.
     driver.waitForPackageInfo(options.timeout);
-    const bool updated = updateSucceeded(driver.update(options.timeout));
+    driver.takeLongestStallMs();
+    const RunOutcome update = driver.update(options.timeout);
+    // The Status cells of every package follow the run: the window must stay as quick meanwhile.
+    out() << "update.stall_max_ms=" << QString::number(driver.takeLongestStallMs(), 'f', 1) << '\n';
+    const bool updated = updateSucceeded(update);
     const bool indexed =
         indexSucceeded(QStringLiteral("reindex"), driver.followingIndex(options.timeout), driver.packageRows());
     return updated && indexed;

@@ -358,6 +358,8 @@ update_benchmark() {
         program+=("$(value update.seconds "$work/update-run.txt")")
         update_peak_kib=$(value update.peak_rss_kib "$work/update-run.txt")
         update_reindex=$(value reindex.seconds "$work/update-run.txt")
+        update_stall=$(awk -v a="$(value update.stall_max_ms "$work/update-run.txt")" -v b="${update_stall:-0}" \
+            'BEGIN { print (a > b ? a : b) }')
         rm -rf "$target"
 
         lines=$(log_lines)
@@ -499,6 +501,8 @@ summary() {
         printf '  %-34s %8s s  %5s MB/s  %s connection(s)\n' "curl -K (one process)" "$update_curl" \
             "$(throughput "$update_bytes" "$update_curl")" "$curl_connections"
         printf '  %-34s %8s    goal <= 1.20  %s\n' "program / curl" "$to_curl" "$(goal "$to_curl" 1.20)"
+        printf '  %-34s %8s ms goal <  50    %s\n' "event-loop stall max, update" "$update_stall" \
+            "$(goal "$update_stall" 49.999)"
         printf '  %-34s %8s s  (index run the update starts, not compared)\n' "re-index of the download" "$update_reindex"
         printf '  %-34s %8s MB\n' "peak memory (VmHWM)" "$(megabytes "$update_peak_kib")"
         echo "  all runs: $update_all"

@@ -24,6 +24,9 @@ struct TransferItem
     // The plugin's own data files live beside the target folder and keep a backup while they
     // are fetched.
     bool pluginDataFile = false;
+    // The number of the package the file belongs to (its index record's id); -1 for the plugin
+    // data files, which belong to none.
+    int package = -1;
     // When not empty the file is not fetched at all: these lines are its report.
     QStringList refusal;
 

@@ -63,6 +63,7 @@ void IndexStep::startRun(CollectionCheck::CacheUse use)
     entries.clear();
     deleteEntries.clear();
     signedFiles.clear();
+    packages.clear();
     InitProgBar(0, 1, 0, 1);
 
     server = settings.value(SettingsKeys::CurServer).toString();
@@ -219,7 +220,8 @@ void IndexStep::checkFinished()
     entries = std::move(outcome.entries);
     listedBytes = outcome.listedBytes;
     upToDateBytes = outcome.upToDateBytes;
-    packagesToShow = std::move(outcome.packages);
+    packages = std::move(outcome.packages);
+    packagesToShow = packages;
     rowsShown = 0;
     ui->tableWidget->setRowCount(packagesToShow.size());
     phase = Phase::ShowingRows;

@@ -38,6 +38,8 @@ public:
     void markPackageRemoved(int package);
     // For a signed index, the SHA-256 its signature lists per file; empty for an unsigned one.
     const QHash<QString, QByteArray> &signedFileList() const { return signedFiles; }
+    // The package lines, by package number: what an update tells its changes by.
+    const QVector<CheckedPackage> &packageLines() const { return packages; }
 
 signals:
     void cancelAll();
@@ -82,6 +84,7 @@ private:
     QString server;
     QString indexUrl;
     QString deleteIndexUrl;
+    QVector<CheckedPackage> packages;
     QVector<CheckedPackage> packagesToShow;
     int rowsShown = 0;
 };

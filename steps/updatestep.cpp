@@ -10,12 +10,16 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 
 // The rate-limit setting is read again this often (in progress reports, a few a second), so a
 // change made while a run goes on applies within a second.
 const int RateCheckTicks = 5;
+
+// Some 5 ms of the window's time each.
+const int ClosingLinesPerTurn = 1000;
 
 } // namespace
 
@@ -27,6 +31,7 @@ UpdateStep::UpdateStep(QWidget *parent, Ui::MainWindow *ui) : BaseSteps(parent, 
     connect(flow, &UpdateFlow::fileStarted, this, &UpdateStep::fileStarted);
     connect(flow, &UpdateFlow::fileFinished, this, &UpdateStep::fileFinished);
     connect(flow, &UpdateFlow::progress, this, &UpdateStep::showPending);
+    connect(flow, &UpdateFlow::packagesProgressed, this, &UpdateStep::showPackages);
     connect(flow, &UpdateFlow::finished, this, &UpdateStep::flowFinished);
     connect(this, &UpdateStep::cancelDownloading, flow, &UpdateFlow::cancel);
 }
@@ -53,6 +58,7 @@ void UpdateStep::StartUpdate(QVector<PackageEntry> candidates, IndexStep *indexS
     request.packages = selectedPackages();
     request.deleteEntries = indexStep->deleteEntriesList();
     request.signedFiles = indexStep->signedFileList();
+    request.packageLines = indexStep->packageLines();
     request.parallel = SettingsKeys::downloadsAtOnce();
     inFileOrder = request.parallel == 1;
     rateLimit = SettingsKeys::downloadRateLimitBytesPerSecond();
@@ -62,18 +68,22 @@ void UpdateStep::StartUpdate(QVector<PackageEntry> candidates, IndexStep *indexS
 }
 
 // One pass over the table: a collection of thousands of packages must not cost rows times files.
-QSet<int> UpdateStep::selectedPackages() const
+QSet<int> UpdateStep::selectedPackages()
 {
     const QTableWidget *table = ui->tableWidget;
     QSet<int> packages;
+    packageRows.clear();
     for (int row = 0; row < table->rowCount(); ++row) {
         const QTableWidgetItem *id = table->item(row, 0);
         const QTableWidgetItem *code = table->item(row, 6);
         if (!id || !code || !id->isSelected())
             continue;
         const int packageCode = code->text().toInt();
-        if (packageCode == PackageCode::OutOfDate || packageCode == PackageCode::Missing)
-            packages.insert(id->text().toInt());
+        if (packageCode != PackageCode::OutOfDate && packageCode != PackageCode::Missing)
+            continue;
+        const int package = id->text().toInt();
+        packages.insert(package);
+        packageRows.insert(package, row);
     }
     return packages;
 }
@@ -119,6 +129,35 @@ void UpdateStep::fileFinished(const TransferOutcome &outcome)
     if (!inFileOrder)
         pendingLines.append(outcome.lines);
     failures.append(tr("Not updated: <%1>; Reason: %2").arg(flow->item(outcome.index).targetPath, outcome.reason));
+}
+
+void UpdateStep::showPackages(const QVector<PackageProgress> &packages)
+{
+    if (!running)
+        return;
+    for (const PackageProgress &package : packages) {
+        QTableWidgetItem *status = ui->tableWidget->item(packageRows.value(package.package, -1), 5);
+        if (!status)
+            continue;
+        switch (package.state) {
+        case PackageProgress::State::Waiting:
+            status->setText(tr("Waiting"));
+            status->setForeground(QColor(Qt::darkGray));
+            break;
+        case PackageProgress::State::Updating:
+            status->setText(tr("Updating %1%").arg(package.percent()));
+            status->setForeground(QColor(Qt::darkBlue));
+            break;
+        case PackageProgress::State::UpToDate:
+            status->setText(tr("Up-to-date"));
+            status->setForeground(QColor(Qt::darkGreen));
+            break;
+        case PackageProgress::State::Failed:
+            status->setText(tr("Failed"));
+            status->setForeground(QColor(Qt::red));
+            break;
+        }
+    }
 }
 
 void UpdateStep::flowFinished(const UpdateFlow::Outcome &runOutcome)
@@ -193,18 +232,33 @@ void UpdateStep::EndUpdate()
     showPending();
     running = false;
     resetProgressText();
-    if (outcome.removedFiles > 0)
-        SetMessage(tr("Cleanup procedure done. Removed %1 files.").arg(outcome.removedFiles));
-    if (outcome.failedFiles <= 0) {
-        SetMessage(tr("Updating process is successfully done!"));
-    } else {
-        for (const QString &line : qAsConst(failures))
-            SetMessage(line);
-        SetMessage(tr("Warning: Updating process is NOT done! %1 files have NOT been updated for some reasons.")
-                       .arg(outcome.failedFiles));
-    }
     ui->CancelButton->setEnabled(false);
     ui->PrevButton->setEnabled(false);
     ui->NextButton->setEnabled(false);
-    indexStep->StartIndex();
+    QStringList lines;
+    if (outcome.removedFiles > 0)
+        lines.append(tr("Cleanup procedure done. Removed %1 files.").arg(outcome.removedFiles));
+    lines.append(flow->changeLines());
+    if (outcome.failedFiles <= 0) {
+        lines.append(tr("Updating process is successfully done!"));
+    } else {
+        lines.append(failures);
+        lines.append(tr("Warning: Updating process is NOT done! %1 files have NOT been updated for some reasons.")
+                         .arg(outcome.failedFiles));
+    }
+    showClosingLines(lines);
+}
+
+// An update of thousands of packages ends with thousands of lines: shown a slice at a time, the
+// window keeps answering meanwhile. The index run follows the last of them.
+void UpdateStep::showClosingLines(QStringList lines)
+{
+    const int count = qMin(lines.size(), ClosingLinesPerTurn);
+    addMessages(lines.mid(0, count));
+    lines.erase(lines.begin(), lines.begin() + count);
+    if (lines.isEmpty()) {
+        indexStep->StartIndex();
+        return;
+    }
+    QTimer::singleShot(0, this, [this, lines] { showClosingLines(lines); });
 }

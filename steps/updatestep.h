@@ -6,6 +6,7 @@
 #include "updateflow.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -35,14 +36,16 @@ private slots:
     void CancelSlot();
 
 private:
-    // The package numbers of the selected rows that have something to fetch.
-    QSet<int> selectedPackages() const;
+    // The package numbers of the selected rows that have something to fetch; notes their rows.
+    QSet<int> selectedPackages();
     void runNotStarted();
     void transfersStarted();
     void fileStarted(int index);
     void fileFinished(const TransferOutcome &outcome);
+    void showPackages(const QVector<PackageProgress> &packages);
     void flowFinished(const UpdateFlow::Outcome &outcome);
     void showPending();
+    void showClosingLines(QStringList lines);
     void followRateSetting();
     void resetProgressText();
 
@@ -60,6 +63,9 @@ private:
     TransferProgress progress;
     int ticksSinceRateCheck = 0;
     qint64 rateLimit = 0;
+    // The row of each package of the run: rows are sorted by name, not by package number, and
+    // walking thousands of rows a few times a second would hold up the window.
+    QHash<int, int> packageRows;
     // The failed files and their last reasons, listed once more at the end of the run.
     QStringList failures;
 };

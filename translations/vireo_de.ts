@@ -159,6 +159,22 @@ p, li { white-space: pre-wrap; }
         <source>Error: The index file has wrong format!</source>
         <translation>Fehler: Die Indexdatei hat ein falsches Format!</translation>
     </message>
+    <message>
+        <source>Error: The index of %1 is not signed by its key.</source>
+        <translation>Fehler: Der Index von %1 ist nicht mit seinem Schlüssel signiert.</translation>
+    </message>
+    <message>
+        <source>Error: The index of %1 is older than one already seen (rollback).</source>
+        <translation>Fehler: Der Index von %1 ist älter als ein bereits gesehener (Rollback).</translation>
+    </message>
+    <message>
+        <source>Error: The index of %1 expired on %2.</source>
+        <translation>Fehler: Der Index von %1 ist am %2 abgelaufen.</translation>
+    </message>
+    <message>
+        <source>Error: The index files of %1 do not match their signature.</source>
+        <translation>Fehler: Die Indexdateien von %1 passen nicht zu ihrer Signatur.</translation>
+    </message>
 </context>
 <context>
     <name>Launcher</name>
@@ -505,6 +521,25 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>PackageRemoval</name>
+    <message>
+        <source>Not removed: %1: %2</source>
+        <translation>Nicht entfernt: %1: %2</translation>
+    </message>
+    <message>
+        <source>The plugin&apos;s data files stay.</source>
+        <translation>Die Datendateien des Plugins bleiben.</translation>
+    </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>Es ist keine reguläre Datei.</translation>
+    </message>
+    <message>
+        <source>The path passes through a link.</source>
+        <translation>Der Pfad führt über einen Link.</translation>
+    </message>
+</context>
+<context>
     <name>ProxyCredentials</name>
     <message>
         <source>Proxy Authentication</source>
@@ -790,6 +825,38 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Error: The signature of the index lists no file &lt;%1&gt;; it is not placed.</source>
         <translation>Fehler: Die Signatur des Index führt keine Datei &lt;%1&gt;; sie wird nicht abgelegt.</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>Wartet</translation>
+    </message>
+    <message>
+        <source>Updating %1%</source>
+        <translation>Aktualisierung %1%</translation>
+    </message>
+    <message>
+        <source>Up-to-date</source>
+        <translation>Aktuell</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>not installed</source>
+        <translation>nicht installiert</translation>
+    </message>
+    <message>
+        <source>unknown version</source>
+        <translation>unbekannte Version</translation>
+    </message>
+    <message>
+        <source>%1: %2 → %3, %4 files changed, %5 removed</source>
+        <translation>%1: %2 → %3, %4 Dateien geändert, %5 entfernt</translation>
+    </message>
+    <message>
+        <source>Error: The downloaded file &lt;%1&gt; does not match its checksum in the signature of the index.</source>
+        <translation>Fehler: Die heruntergeladene Datei &lt;%1&gt; passt nicht zu ihrer Prüfsumme in der Signatur des Index.</translation>
     </message>
 </context>
 </TS>

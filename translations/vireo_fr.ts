@@ -159,6 +159,22 @@ p, li { white-space: pre-wrap; }
         <source>Error: The index file has wrong format!</source>
         <translation>Erreur : le format du fichier d’index est incorrect !</translation>
     </message>
+    <message>
+        <source>Error: The index of %1 is not signed by its key.</source>
+        <translation>Erreur : l’index de %1 n’est pas signé par sa clé.</translation>
+    </message>
+    <message>
+        <source>Error: The index of %1 is older than one already seen (rollback).</source>
+        <translation>Erreur : l’index de %1 est plus ancien qu’un index déjà vu (retour en arrière).</translation>
+    </message>
+    <message>
+        <source>Error: The index of %1 expired on %2.</source>
+        <translation>Erreur : l’index de %1 a expiré le %2.</translation>
+    </message>
+    <message>
+        <source>Error: The index files of %1 do not match their signature.</source>
+        <translation>Erreur : les fichiers d’index de %1 ne correspondent pas à leur signature.</translation>
+    </message>
 </context>
 <context>
     <name>Launcher</name>
@@ -505,6 +521,25 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>PackageRemoval</name>
+    <message>
+        <source>Not removed: %1: %2</source>
+        <translation>Non supprimé : %1 : %2</translation>
+    </message>
+    <message>
+        <source>The plugin&apos;s data files stay.</source>
+        <translation>Les fichiers de données du plugin sont conservés.</translation>
+    </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>Ce n’est pas un fichier ordinaire.</translation>
+    </message>
+    <message>
+        <source>The path passes through a link.</source>
+        <translation>Le chemin passe par un lien.</translation>
+    </message>
+</context>
+<context>
     <name>ProxyCredentials</name>
     <message>
         <source>Proxy Authentication</source>
@@ -790,6 +825,38 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Error: The signature of the index lists no file &lt;%1&gt;; it is not placed.</source>
         <translation>Erreur : la signature de l’index ne mentionne aucun fichier &lt;%1&gt; ; il n’est pas installé.</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>En attente</translation>
+    </message>
+    <message>
+        <source>Updating %1%</source>
+        <translation>Mise à jour %1%</translation>
+    </message>
+    <message>
+        <source>Up-to-date</source>
+        <translation>À jour</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Échec</translation>
+    </message>
+    <message>
+        <source>not installed</source>
+        <translation>non installé</translation>
+    </message>
+    <message>
+        <source>unknown version</source>
+        <translation>version inconnue</translation>
+    </message>
+    <message>
+        <source>%1: %2 → %3, %4 files changed, %5 removed</source>
+        <translation>%1 : %2 → %3, %4 fichiers modifiés, %5 supprimés</translation>
+    </message>
+    <message>
+        <source>Error: The downloaded file &lt;%1&gt; does not match its checksum in the signature of the index.</source>
+        <translation>Erreur : le fichier téléchargé &lt;%1&gt; ne correspond pas à sa somme de contrôle dans la signature de l’index.</translation>
     </message>
 </context>
 </TS>

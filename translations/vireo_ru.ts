@@ -159,6 +159,22 @@ p, li { white-space: pre-wrap; }
         <source>Error: The index file has wrong format!</source>
         <translation>Ошибка: неверный формат индексного файла!</translation>
     </message>
+    <message>
+        <source>Error: The index of %1 is not signed by its key.</source>
+        <translation>Ошибка: индекс сервера %1 не подписан его ключом.</translation>
+    </message>
+    <message>
+        <source>Error: The index of %1 is older than one already seen (rollback).</source>
+        <translation>Ошибка: индекс сервера %1 старее уже полученного (откат).</translation>
+    </message>
+    <message>
+        <source>Error: The index of %1 expired on %2.</source>
+        <translation>Ошибка: срок действия индекса сервера %1 истёк %2.</translation>
+    </message>
+    <message>
+        <source>Error: The index files of %1 do not match their signature.</source>
+        <translation>Ошибка: файлы индекса сервера %1 не совпадают с их подписью.</translation>
+    </message>
 </context>
 <context>
     <name>Launcher</name>
@@ -505,6 +521,25 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>PackageRemoval</name>
+    <message>
+        <source>Not removed: %1: %2</source>
+        <translation>Не удалено: %1: %2</translation>
+    </message>
+    <message>
+        <source>The plugin&apos;s data files stay.</source>
+        <translation>Файлы данных плагина остаются.</translation>
+    </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>Это не обычный файл.</translation>
+    </message>
+    <message>
+        <source>The path passes through a link.</source>
+        <translation>Путь проходит через ссылку.</translation>
+    </message>
+</context>
+<context>
     <name>ProxyCredentials</name>
     <message>
         <source>Proxy Authentication</source>
@@ -790,6 +825,38 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Error: The signature of the index lists no file &lt;%1&gt;; it is not placed.</source>
         <translation>Ошибка: в подписи индекса нет файла &lt;%1&gt;; он не установлен.</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>Ожидание</translation>
+    </message>
+    <message>
+        <source>Updating %1%</source>
+        <translation>Обновление %1%</translation>
+    </message>
+    <message>
+        <source>Up-to-date</source>
+        <translation>Актуален</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>not installed</source>
+        <translation>не установлен</translation>
+    </message>
+    <message>
+        <source>unknown version</source>
+        <translation>версия неизвестна</translation>
+    </message>
+    <message>
+        <source>%1: %2 → %3, %4 files changed, %5 removed</source>
+        <translation>%1: %2 → %3, изменено файлов: %4, удалено: %5</translation>
+    </message>
+    <message>
+        <source>Error: The downloaded file &lt;%1&gt; does not match its checksum in the signature of the index.</source>
+        <translation>Ошибка: загруженный файл &lt;%1&gt; не совпадает с контрольной суммой в подписи индекса.</translation>
     </message>
 </context>
 </TS>

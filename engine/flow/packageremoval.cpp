@@ -26,7 +26,7 @@ QString translated(const char *text)
 
 QString notRemovedLine(const QString &path, const QString &reason)
 {
-    return translated("Not removed: %1: %2").arg(path, reason);
+    return translated(QT_TRANSLATE_NOOP("PackageRemoval", "Not removed: %1: %2")).arg(path, reason);
 }
 
 bool isPluginDataFile(const QString &relative, NameCase nameCase)
@@ -95,11 +95,11 @@ void PackageRemoval::consider(const PackageEntry &entry, const QSet<QString> &ke
     if (!occupied(info))
         return;
     if (isPluginDataFile(place.relative, nameCase)) {
-        keptLines.append(notRemovedLine(listed, translated("The plugin's data files stay.")));
+        keptLines.append(notRemovedLine(listed, translated(QT_TRANSLATE_NOOP("PackageRemoval", "The plugin's data files stay."))));
         return;
     }
     if (!isRegularFile(info)) {
-        keptLines.append(notRemovedLine(listed, translated("It is not a regular file.")));
+        keptLines.append(notRemovedLine(listed, translated(QT_TRANSLATE_NOOP("PackageRemoval", "It is not a regular file."))));
         return;
     }
     candidates.append({place.relative, place.path, info.size()});
@@ -133,14 +133,14 @@ bool PackageRemoval::removeFile(const Candidate &candidate, Outcome *outcome) co
 {
     // Looked at again: a folder on the way may have been swapped for a link meanwhile.
     if (PathGuard::containedPath(target, candidate.relative) != candidate.path) {
-        outcome->lines.append(notRemovedLine(candidate.relative, translated("The path passes through a link.")));
+        outcome->lines.append(notRemovedLine(candidate.relative, translated(QT_TRANSLATE_NOOP("PackageRemoval", "The path passes through a link."))));
         return false;
     }
     const QFileInfo info(candidate.path);
     if (!occupied(info))
         return false;
     if (!isRegularFile(info)) {
-        outcome->lines.append(notRemovedLine(candidate.relative, translated("It is not a regular file.")));
+        outcome->lines.append(notRemovedLine(candidate.relative, translated(QT_TRANSLATE_NOOP("PackageRemoval", "It is not a regular file."))));
         return false;
     }
     const qint64 size = info.size();

@@ -34,7 +34,7 @@ SignedIndex::SignedIndex(const QString &server, const QString &keyLine, const QS
 
 QString SignedIndex::notSignedLine() const
 {
-    return indexStepText("Error: The index of %1 is not signed by its key.").arg(shownServer);
+    return indexStepText(QT_TRANSLATE_NOOP("IndexStep", "Error: The index of %1 is not signed by its key.")).arg(shownServer);
 }
 
 QString SignedIndex::judge(const QByteArray &signatureText, const QDateTime &now)
@@ -47,11 +47,11 @@ QString SignedIndex::judge(const QByteArray &signatureText, const QDateTime &now
     if (std::none_of(trusted.begin(), trusted.end(), [this](const PublicKey &key) { return signature.isSignedBy(key); }))
         return notSignedLine();
     if (signature.serial < memory->highestSerial(signature.keyId))
-        return indexStepText("Error: The index of %1 is older than one already seen (rollback).").arg(shownServer);
+        return indexStepText(QT_TRANSLATE_NOOP("IndexStep", "Error: The index of %1 is older than one already seen (rollback).")).arg(shownServer);
     // A serial or an expiry ahead of this clock is no fault: serials are only compared with each
     // other, and a publisher may sign for as long as it likes.
     if (now > signature.expires.addSecs(ClockSkewSeconds))
-        return indexStepText("Error: The index of %1 expired on %2.")
+        return indexStepText(QT_TRANSLATE_NOOP("IndexStep", "Error: The index of %1 expired on %2."))
             .arg(shownServer, signature.expires.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'")));
     return QString();
 }
@@ -62,7 +62,7 @@ QString SignedIndex::mismatchLine(const QString &name, const QString &path) cons
     QFile file(path);
     if (listed && file.size() == listed->size && sha256Of(file) == listed->sha256)
         return QString();
-    return indexStepText("Error: The index files of %1 do not match their signature.").arg(shownServer);
+    return indexStepText(QT_TRANSLATE_NOOP("IndexStep", "Error: The index files of %1 do not match their signature.")).arg(shownServer);
 }
 
 QHash<QString, QByteArray> SignedIndex::signedFiles() const

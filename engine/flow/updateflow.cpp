@@ -1,6 +1,8 @@
 #include "updateflow.h"
 
 #include "freespace.h"
+#include "packagecode.h"
+#include "packageversions.h"
 #include "partialfolder.h"
 #include "targetlock.h"
 #include "transferlist.h"
@@ -24,12 +26,50 @@ QString megabytes(qint64 bytes)
     return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1);
 }
 
+// The first segment of an index path: the folder a package's files lie in.
+QString folderOf(const QString &relativePath, NameCase nameCase)
+{
+    const QString clean = CleanupPlan::normalised(relativePath);
+    return comparedForm(clean.left(clean.indexOf(QLatin1Char('/'))), nameCase);
+}
+
+// Package by folder, for every folder that exactly one package's files begin with. A file
+// line directly in the target (no folder) names no package folder.
+QHash<QString, int> packagesByFolder(const QVector<PackageEntry> &entries, NameCase nameCase)
+{
+    QHash<QString, int> owners;
+    for (const PackageEntry &entry : entries) {
+        const QString path = CleanupPlan::normalised(entry.fields.value(1));
+        if (!path.contains(QLatin1Char('/')))
+            continue;
+        const QString folder = folderOf(path, nameCase);
+        const auto it = owners.constFind(folder);
+        if (it == owners.constEnd())
+            owners.insert(folder, entry.id);
+        else if (it.value() != entry.id)
+            owners.insert(folder, -1);
+    }
+    return owners;
+}
+
+// For each delete-index path, the package it belongs to, or -1.
+QVector<int> packagesOf(const QStringList &deletePaths, const QVector<PackageEntry> &entries, NameCase nameCase)
+{
+    const QHash<QString, int> owners = packagesByFolder(entries, nameCase);
+    QVector<int> packages;
+    packages.reserve(deletePaths.size());
+    for (const QString &path : deletePaths)
+        packages.append(owners.value(folderOf(path, nameCase), -1));
+    return packages;
+}
+
 } // namespace
 
 UpdateFlow::UpdateFlow(QObject *parent) : QObject(parent)
 {
     progressTimer.setInterval(ProgressIntervalMs);
-    connect(&progressTimer, &QTimer::timeout, this, [this] { emit progress(figures()); });
+    connect(&progressTimer, &QTimer::timeout, this, &UpdateFlow::tick);
+    qRegisterMetaType<QVector<PackageProgress>>();
 }
 
 UpdateFlow::~UpdateFlow()
@@ -62,6 +102,9 @@ void UpdateFlow::start(const Request &runRequest)
     filesDone = 0;
     lastFigures = Figures();
     items.clear();
+    deletePackages.clear();
+    tally.reset(items);
+    packageChanges.clear();
     cancelled = false;
     running = true;
     ++runNumber;
@@ -86,14 +129,20 @@ void UpdateFlow::prepare()
     joinPreparation();
     preparation = std::thread([this, run = runNumber, entries = request.entries, packages = request.packages,
                                folder = request.targetFolder, server = request.server,
-                               deletes = request.deleteEntries, signedFiles = request.signedFiles] {
+                               deletes = request.deleteEntries, signedFiles = request.signedFiles,
+                               versionsFolder = request.versionsFolder,
+                               withVersions = !request.packageLines.isEmpty()] {
         const NameCase nameCase = VolumeTraits::nameCaseOf(folder);
         const CleanupPlan preparedPlan(folder, TransferList::relativePaths(deletes),
                                        TransferList::relativePaths(entries), nameCase);
         const QVector<TransferItem> preparedItems = TransferList::build(entries, packages, folder, server, nameCase, signedFiles);
+        const QVector<int> owners = packagesOf(preparedPlan.deletePaths(), entries, nameCase);
+        PackageVersions preparedVersions(folder, versionsFolder);
+        if (withVersions)
+            preparedVersions.load();
         // Dropped unseen if the flow goes first; its destructor waits for this thread.
-        QMetaObject::invokeMethod(this, [this, run, preparedPlan, preparedItems] {
-            prepared(run, preparedPlan, preparedItems);
+        QMetaObject::invokeMethod(this, [this, run, preparedPlan, preparedItems, owners, preparedVersions] {
+            prepared(run, preparedPlan, preparedItems, owners, preparedVersions);
         }, Qt::QueuedConnection);
     });
 }
@@ -104,7 +153,8 @@ void UpdateFlow::joinPreparation()
         preparation.join();
 }
 
-void UpdateFlow::prepared(int run, const CleanupPlan &preparedPlan, const QVector<TransferItem> &preparedItems)
+void UpdateFlow::prepared(int run, const CleanupPlan &preparedPlan, const QVector<TransferItem> &preparedItems,
+                          const QVector<int> &preparedDeletePackages, const PackageVersions &preparedVersions)
 {
     joinPreparation();
     if (run != runNumber || !running)
@@ -115,11 +165,16 @@ void UpdateFlow::prepared(int run, const CleanupPlan &preparedPlan, const QVecto
     }
     plan = preparedPlan;
     items = preparedItems;
+    deletePackages = preparedDeletePackages;
+    versions = preparedVersions;
     if (!enoughFreeSpace()) {
         end(Outcome::End::NotStarted);
         return;
     }
+    tally.reset(items);
     emit transfersStarted(items.size(), TransferList::listedBytes(items));
+    if (!tally.packages().isEmpty())
+        emit packagesProgressed(tally.all());
     if (items.isEmpty()) {
         end(Outcome::End::Done);
         return;
@@ -148,7 +203,10 @@ void UpdateFlow::startTransfers()
     options.targetLock = request.targetLock;
     // A child, so that one still winding down after a cancel is joined when the flow goes.
     transfers = new TransferRun(this);
-    connect(transfers, &TransferRun::fileStarted, this, &UpdateFlow::fileStarted);
+    connect(transfers, &TransferRun::fileStarted, this, [this](int index) {
+        tally.fileStarted(index);
+        emit fileStarted(index);
+    });
     connect(transfers, &TransferRun::fileFinished, this, &UpdateFlow::countFinishedFile);
     connect(transfers, &TransferRun::finished, this, &UpdateFlow::transfersFinished);
     transfers->start(options, items);
@@ -163,7 +221,23 @@ void UpdateFlow::countFinishedFile(const TransferOutcome &fileOutcome)
         ++outcome.placedFiles;
     else if (fileOutcome.result == TransferOutcome::Result::Failed)
         ++outcome.failedFiles;
+    tally.fileFinished(fileOutcome);
     emit fileFinished(fileOutcome);
+}
+
+void UpdateFlow::tick()
+{
+    reportPackages();
+    emit progress(figures());
+}
+
+void UpdateFlow::reportPackages()
+{
+    const QVector<PackageProgress> moved = tally.takeChanges([this](int index) {
+        return transfers ? transfers->fileBytesDone(index) : 0;
+    });
+    if (!moved.isEmpty())
+        emit packagesProgressed(moved);
 }
 
 void UpdateFlow::transfersFinished(bool wasCancelled)
@@ -208,6 +282,7 @@ void UpdateFlow::end(Outcome::End how)
     lastFigures = figures();
     lastFigures.filesDone = filesDone;
     lastFigures.filesTotal = items.size();
+    reportPackages();
     if (transfers) {
         // Its threads are done: finished() has come.
         transfers->disconnect(this);
@@ -217,11 +292,74 @@ void UpdateFlow::end(Outcome::End how)
     if (how == Outcome::End::Done) {
         // What arrived of large files is worth keeping only for a run that was stopped.
         PartialFolder::clear(request.targetFolder);
-        outcome.removedFiles += plan.apply();
+        outcome.removedFiles += applyCleanup();
     }
+    rememberVersions();
     // The run winding down keeps its own hold on the target until its threads are done.
     request.targetLock.reset();
     emit finished(outcome);
+}
+
+// As CleanupPlan::apply(), path by path, so that each removed file is told to its package.
+int UpdateFlow::applyCleanup()
+{
+    int removed = 0;
+    const QStringList paths = plan.deletePaths();
+    for (int i = 0; i < paths.size(); ++i) {
+        int fromPath = 0;
+        plan.removePath(paths.at(i), &fromPath);
+        removed += fromPath;
+        tally.countRemoved(deletePackages.value(i, -1), fromPath);
+    }
+    return removed;
+}
+
+// The versions are read and written while the run holds the target, so that two runs on one
+// folder never mix their records; they were read while the list was made, and writing a few
+// thousand lines takes a few milliseconds.
+void UpdateFlow::rememberVersions()
+{
+    packageChanges.clear();
+    if (request.packageLines.isEmpty() || tally.packages().isEmpty())
+        return;
+    for (const int package : tally.packages()) {
+        if (package >= request.packageLines.size() || !tally.allPlaced(package))
+            continue;
+        const CheckedPackage &line = request.packageLines.at(package);
+        PackageChange change;
+        change.name = line.fields.value(1);
+        change.wasInstalled = line.code != PackageCode::Missing;
+        change.from = versions.version(change.name);
+        change.to = PackageVersions::versionOf(line.fields);
+        change.filesChanged = tally.placedFiles(package);
+        change.removed = tally.removedFiles(package);
+        packageChanges.append(change);
+        versions.remember(change.name, change.to);
+    }
+    if (!packageChanges.isEmpty())
+        versions.save();
+}
+
+QString UpdateFlow::changeLine(const PackageChange &change)
+{
+    QString from = change.from;
+    if (!change.wasInstalled)
+        from = updateStepText(QT_TRANSLATE_NOOP("UpdateStep", "not installed"));
+    else if (from.isEmpty())
+        from = updateStepText(QT_TRANSLATE_NOOP("UpdateStep", "unknown version"));
+    return updateStepText(QT_TRANSLATE_NOOP("UpdateStep", "%1: %2 → %3, %4 files changed, %5 removed"))
+        .arg(change.name, from, change.to)
+        .arg(change.filesChanged)
+        .arg(change.removed);
+}
+
+QStringList UpdateFlow::changeLines() const
+{
+    QStringList lines;
+    lines.reserve(packageChanges.size());
+    for (const PackageChange &change : packageChanges)
+        lines.append(changeLine(change));
+    return lines;
 }
 
 void UpdateFlow::releaseTransfers()

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "checkedpackage.h"
 #include "cleanupplan.h"
 #include "packageentry.h"
+#include "packageprogress.h"
+#include "packagetally.h"
+#include "packageversions.h"
+#include "statcache.h"
 #include "transferitem.h"
 #include "transferoutcome.h"
 
@@ -26,9 +31,17 @@ class TransferRun;
 // each in its own form; the lines that tell why a run cannot start are made here, once. Every
 // signal comes from the event loop of the thread the flow lives on.
 //
-// The order of one run: transfersStarted(), then fileStarted()/fileFinished() for each file
-// (see TransferRun) and progress() a few times a second, then finished(). A run that cannot
-// start sends problem() and finished() with `NotStarted` instead.
+// The order of one run: transfersStarted(), then packagesProgressed() with every package of the
+// run, fileStarted()/fileFinished() for each file (see TransferRun), packagesProgressed() with
+// the packages that moved and progress() a few times a second, the last packagesProgressed(),
+// then finished(). A run that cannot start sends problem() and finished() with `NotStarted`
+// instead.
+//
+// At the end the flow tells what changed in each package whose files all arrived (changes()),
+// and remembers its version for the next run (see PackageVersions). A file the delete index
+// removes belongs to the package whose file paths begin with the same folder, when no other
+// package's do (packages live in folders of their own); a file cleared out of a new file's way
+// belongs to that file's package.
 class UpdateFlow : public QObject
 {
     Q_OBJECT
@@ -42,6 +55,11 @@ public:
         QSet<int> packages;                  // the package numbers to update
         QVector<PackageEntry> deleteEntries; // the delete index
         QHash<QString, QByteArray> signedFiles; // see IndexFlow::Result
+        // The index run's packages, by package number (CollectionCheck::Outcome::packages): the
+        // names and versions of what changed. Without them the run tells no changes.
+        QVector<CheckedPackage> packageLines;
+        // Where the versions of the last updates are remembered.
+        QString versionsFolder = StatCache::defaultFolder();
         int parallel = 6;
         qint64 bytesPerSecond = 0; // 0: no limit
         // The caller's hold on the target (see lockTarget()); when empty the run takes it.
@@ -68,6 +86,18 @@ public:
         int removedFiles = 0;
     };
 
+    // One package the run brought up to date.
+    struct PackageChange
+    {
+        QString name;
+        bool wasInstalled = true;
+        // As remembered from its last update; empty when none was.
+        QString from;
+        QString to;
+        int filesChanged = 0; // placed in this run
+        int removed = 0;      // removed by this run's delete index
+    };
+
     explicit UpdateFlow(QObject *parent = nullptr);
     // Waits for the list being made and for the downloads' threads.
     ~UpdateFlow() override;
@@ -89,6 +119,11 @@ public:
     const TransferItem &item(int index) const { return items.at(index); }
     // Now, while the files are fetched; after finished(), where the run ended.
     Figures figures() const;
+    // After finished(): the packages whose files all arrived, in index order.
+    QVector<PackageChange> changes() const { return packageChanges; }
+    // "<name>: <old version> → <new version>, <n> files changed, <m> removed", one per change.
+    QStringList changeLines() const;
+    static QString changeLine(const PackageChange &change);
 
 signals:
     void problem(const QStringList &lines);
@@ -96,15 +131,22 @@ signals:
     void fileStarted(int index);
     void fileFinished(const TransferOutcome &outcome);
     void progress(const UpdateFlow::Figures &figures);
+    // Only the packages that may have moved since the last time; never more than a few a second.
+    void packagesProgressed(const QVector<PackageProgress> &packages);
     void finished(const UpdateFlow::Outcome &outcome);
 
 private:
     void prepare();
-    void prepared(int run, const CleanupPlan &preparedPlan, const QVector<TransferItem> &preparedItems);
+    void prepared(int run, const CleanupPlan &preparedPlan, const QVector<TransferItem> &preparedItems,
+                  const QVector<int> &preparedDeletePackages, const PackageVersions &preparedVersions);
     void joinPreparation();
     bool enoughFreeSpace();
     void startTransfers();
     void countFinishedFile(const TransferOutcome &outcome);
+    void tick();
+    void reportPackages();
+    int applyCleanup();
+    void rememberVersions();
     void transfersFinished(bool cancelled);
     void end(Outcome::End how);
     void releaseTransfers();
@@ -117,6 +159,12 @@ private:
     std::thread preparation;
     CleanupPlan plan;
     QVector<TransferItem> items;
+    // The package of each of the plan's delete paths, by position; -1 for none.
+    QVector<int> deletePackages;
+    PackageTally tally;
+    // Read while the list is made; what the changes are told from.
+    PackageVersions versions;
+    QVector<PackageChange> packageChanges;
     TransferRun *transfers = nullptr;
     QTimer progressTimer;
     Outcome outcome;

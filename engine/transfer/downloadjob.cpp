@@ -276,7 +276,7 @@ void DownloadJob::countProgress()
 {
     const qint64 now = item.listedSize >= 0 ? qMin(received, item.listedSize) : 0;
     if (now > counted) {
-        context.counters->bytesDone += now - counted;
+        context.counters->countDone(index, now - counted);
         counted = now;
     }
 }
@@ -516,7 +516,7 @@ void DownloadJob::emitOnce(TransferOutcome outcome)
     retryTimer.stop();
     dropReply();
     if (item.listedSize > counted) {
-        context.counters->bytesDone += item.listedSize - counted;
+        context.counters->countDone(index, item.listedSize - counted);
         counted = item.listedSize;
     }
     outcome.index = index;

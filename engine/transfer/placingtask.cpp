@@ -89,8 +89,8 @@ QString PlacingTask::mismatchLine(const QString &digest) const
     if (!item.listedSha256.isEmpty()
         && (inMemory ? QCryptographicHash::hash(body, QCryptographicHash::Sha256) : sha256Of(partialPath))
                != item.listedSha256)
-        return translated("Error: The downloaded file <%1> does not match its checksum in the signature of "
-                          "the index.")
+        return translated(QT_TRANSLATE_NOOP("UpdateStep", "Error: The downloaded file <%1> does not match its "
+                                                          "checksum in the signature of the index."))
             .arg(item.targetPath);
     return QString();
 }

@@ -122,6 +122,7 @@ QVector<TransferItem> TransferList::build(const QVector<PackageEntry> &entries,
             itemFor(entry.fields.value(1), false, targetFolder, serverUrl, entry.refusal, seen);
         item.listedSize = IndexLine::sizeOf(entry.fields.value(2));
         item.listedMd5 = entry.fields.value(3);
+        item.package = entry.id;
         refuseTwin(item, first, nameCase);
         items.append(item);
     }

@@ -22,6 +22,7 @@ void TransferRun::start(const Options &options, const QVector<TransferItem> &ite
     for (const TransferItem &item : items)
         total += qMax<qint64>(0, item.listedSize);
     counters.bytesTotal = total;
+    counters.sizeFiles(items.size());
     counters.bytesPerSecondLimit = qMax<qint64>(0, options.bytesPerSecond);
 
     targetLock = options.targetLock;

@@ -55,6 +55,8 @@ public:
     qint64 bytesDone() const { return counters.bytesDone; }
     qint64 bytesTotal() const { return counters.bytesTotal; }
     qint64 bytesReceived() const { return counters.bytesReceived; }
+    // The same share for one file, by its position in the list given to start().
+    qint64 fileBytesDone(int index) const { return counters.fileDone(index); }
 
 signals:
     void fileStarted(int index);

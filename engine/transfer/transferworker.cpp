@@ -125,7 +125,7 @@ bool TransferWorker::refuseBeforeStart(int index, const TransferItem &item)
     } else {
         return false;
     }
-    counters.bytesDone += qMax<qint64>(0, item.listedSize);
+    counters.countDone(index, qMax<qint64>(0, item.listedSize));
     emit fileFinished(outcome);
     return true;
 }

@@ -317,7 +317,9 @@ private slots:
 
         QCOMPARE(server->fileRequests(), QStringList({"Zulu/z1", "Alpha/a1"}));
         QCOMPARE(messages, QStringList({"Updating: " + plainTarget() + "/Zulu/z1...",
-                                        "Updating: " + plainTarget() + "/Alpha/a1...", Success}));
+                                        "Updating: " + plainTarget() + "/Alpha/a1...",
+                                        "Zulu: unknown version → 1.0 (test), 1 files changed, 0 removed",
+                                        "Alpha: not installed → 1.0 (test), 1 files changed, 0 removed", Success}));
         QCOMPARE(app->column(5), QStringList({"Up-to-date", "Up-to-date", "Unknown state", "Up-to-date"}));
     }
 

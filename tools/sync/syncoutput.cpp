@@ -192,6 +192,22 @@ void SyncOutput::fileFailed(const QString &path, const QStringList &reasons)
     emitEvent(event, {line}, Channel::Problem);
 }
 
+void SyncOutput::packageChanged(const UpdateFlow::PackageChange &change)
+{
+    // null where no earlier version is known: not installed, or installed before versions were
+    // remembered.
+    const QJsonValue from = change.wasInstalled && !change.from.isEmpty() ? QJsonValue(change.from)
+                                                                          : QJsonValue(QJsonValue::Null);
+    const QJsonObject event{{"event", "changed"},
+                            {"package", change.name},
+                            {"wasInstalled", change.wasInstalled},
+                            {"from", from},
+                            {"to", change.to},
+                            {"filesChanged", change.filesChanged},
+                            {"removed", change.removed}};
+    emitEvent(event, {printable(UpdateFlow::changeLine(change))}, Channel::Result);
+}
+
 void SyncOutput::updateSummary(int updatedFiles, int failedFiles, int removedFiles)
 {
     const QJsonObject event{{"event", "summary"},

@@ -71,6 +71,8 @@ public:
     // Leaves the last progress line on the terminal, for the summary that follows below it.
     void endProgress();
     void fileFailed(const QString &path, const QStringList &reasons);
+    // A package the update brought up to date, in the window's words (UpdateFlow::changeLine).
+    void packageChanged(const UpdateFlow::PackageChange &change);
     void updateSummary(int updatedFiles, int failedFiles, int removedFiles);
     // The question before a package is removed, on standard error, the answer to follow on the
     // same line.

@@ -196,6 +196,7 @@ void SyncSession::startUpdate(const IndexFlow::Result &index)
     request.packages = rows;
     request.deleteEntries = index.deleteEntries;
     request.signedFiles = index.signedFiles;
+    request.packageLines = check.packages;
     const SyncOptions &given = settings.options;
     request.parallel = given.jobs > 0 ? given.jobs : SettingsKeys::downloadsAtOnce();
     request.bytesPerSecond = given.limitRateKBps >= 0 ? qint64(given.limitRateKBps) * 1024
@@ -293,6 +294,8 @@ void SyncSession::updateFinished(const UpdateFlow::Outcome &outcome)
         output.progress(updateFlow.figures(), true);
         output.endProgress();
     }
+    for (const UpdateFlow::PackageChange &change : updateFlow.changes())
+        output.packageChanged(change);
     output.updateSummary(outcome.placedFiles, outcome.failedFiles, outcome.removedFiles);
     checkAfterUpdate(outcome.failedFiles > 0 ? ExitCode::FilesFailed : ExitCode::Done,
                      outcome.placedFiles > 0 || outcome.removedFiles > 0);
