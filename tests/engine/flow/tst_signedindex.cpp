@@ -4,6 +4,7 @@
 #include "settings.h"
 #include "settingskeys.h"
 #include "signaturememory.h"
+#include "signedcases.h"
 #include "signedserver.h"
 #include "testprofile.h"
 
@@ -21,28 +22,10 @@
 using Signer = SignedServer::Signer;
 using Tamper = SignedServer::Tamper;
 
-namespace {
-
-constexpr qint64 Day = 24 * 60 * 60;
-
-// What happened on the server before the index run a case is about.
-enum class Earlier {
-    Nothing,
-    HigherSerial,        // a run accepted a signature with a higher serial
-    RefusedHigherSerial, // a run refused one with a higher serial (the index did not match it)
-    NamedNextKey,        // a run accepted a signature that names the next key
-};
-
-} // namespace
-
-Q_DECLARE_METATYPE(Earlier)
+using namespace SignedCases;
 
 namespace {
 
-const QString NotSigned = QStringLiteral("Error: The index of %1 is not signed by its key.");
-const QString Rollback = QStringLiteral("Error: The index of %1 is older than one already seen (rollback).");
-const QString Expired = QStringLiteral("Error: The index of %1 expired on %2.");
-const QString Mismatch = QStringLiteral("Error: The index files of %1 do not match their signature.");
 const QString RunFailed = QStringLiteral("Cannot get indexing successfully done!");
 
 } // namespace
@@ -112,50 +95,12 @@ void SignedIndexTest::openWindow(const QString &keyLine)
 
 SignedServer::Signing SignedIndexTest::signing(Signer signer, qint64 serialOffset, qint64 expiresIn) const
 {
-    SignedServer::Signing made;
-    made.signer = signer;
-    made.serial = baseSerial + serialOffset;
-    made.expires = SignedServer::now().addSecs(expiresIn);
-    return made;
+    return SignedCases::signing(signer, baseSerial, serialOffset, expiresIn);
 }
 
 void SignedIndexTest::signedIndexIsUsedOrRefused_data()
 {
-    QTest::addColumn<Earlier>("earlier");
-    QTest::addColumn<int>("signer");
-    QTest::addColumn<qint64>("serialOffset");
-    QTest::addColumn<qint64>("expiresIn");
-    QTest::addColumn<int>("tamper");
-    QTest::addColumn<QString>("refusal"); // %1 the server, %2 the expiry; empty: accepted
-
-    const auto key = int(Signer::Key);
-    const auto nothing = int(Tamper::Nothing);
-    QTest::newRow("valid") << Earlier::Nothing << key << qint64(0) << 30 * Day << nothing << QString();
-    QTest::newRow("index changed by one byte")
-        << Earlier::Nothing << key << qint64(0) << 30 * Day << int(Tamper::Index) << Mismatch;
-    QTest::newRow("delete index changed")
-        << Earlier::Nothing << key << qint64(0) << 30 * Day << int(Tamper::DeleteIndex) << Mismatch;
-    QTest::newRow("signature missing")
-        << Earlier::Nothing << int(Signer::Nobody) << qint64(0) << 30 * Day << nothing << NotSigned;
-    QTest::newRow("signature by another key")
-        << Earlier::Nothing << int(Signer::Stranger) << qint64(0) << 30 * Day << nothing << NotSigned;
-    QTest::newRow("signature not fitting its text")
-        << Earlier::Nothing << key << qint64(0) << 30 * Day << int(Tamper::Signature) << NotSigned;
-    QTest::newRow("next key not yet named")
-        << Earlier::Nothing << int(Signer::NextKey) << qint64(0) << 30 * Day << nothing << NotSigned;
-    QTest::newRow("serial lower than seen (rollback)")
-        << Earlier::HigherSerial << key << qint64(0) << 30 * Day << nothing << Rollback;
-    QTest::newRow("refused signature raises no serial")
-        << Earlier::RefusedHigherSerial << key << qint64(0) << 30 * Day << nothing << QString();
-    QTest::newRow("expired") << Earlier::Nothing << key << qint64(0) << qint64(-10 * 60) << nothing << Expired;
-    QTest::newRow("expired within the clock skew")
-        << Earlier::Nothing << key << qint64(0) << qint64(-60) << nothing << QString();
-    QTest::newRow("future-dated within the skew")
-        << Earlier::Nothing << key << qint64(2 * 60) << 30 * Day << nothing << QString();
-    QTest::newRow("future-dated beyond the skew")
-        << Earlier::Nothing << key << Day << 400 * Day << nothing << QString();
-    QTest::newRow("next key adopted")
-        << Earlier::NamedNextKey << int(Signer::NextKey) << qint64(0) << 30 * Day << nothing << QString();
+    addTable();
 }
 
 void SignedIndexTest::signedIndexIsUsedOrRefused()
