@@ -1,5 +1,11 @@
 #include "signedcases.h"
 
+#include "httptestserver.h"
+#include "signaturememory.h"
+#include "testprofile.h"
+
+#include <QDir>
+
 #include <QtTest>
 
 namespace SignedCases {
@@ -57,6 +63,22 @@ SignedServer::Signing signing(SignedServer::Signer signer, quint64 baseSerial, q
     made.serial = baseSerial + serialOffset;
     made.expires = SignedServer::now().addSecs(expiresIn);
     return made;
+}
+
+void renew(HttpTestServer &server, std::unique_ptr<QTemporaryDir> &work, std::unique_ptr<SignedServer> &signedServer,
+           quint64 &baseSerial)
+{
+    work = std::make_unique<QTemporaryDir>();
+    QVERIFY(work->isValid());
+    signedServer = std::make_unique<SignedServer>(work->path());
+    QVERIFY(signedServer->makeKeys());
+    QVERIFY(signedServer->publishAndInstall());
+    server.setRoot(signedServer->serverRoot());
+    server.clearResponses();
+    server.clearRequests();
+    TestProfile::clearSettings();
+    QVERIFY(QDir(SignatureMemory::defaultFolder()).removeRecursively());
+    baseSerial = quint64(SignedServer::now().toSecsSinceEpoch());
 }
 
 } // namespace SignedCases

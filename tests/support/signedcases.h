@@ -2,6 +2,12 @@
 
 #include "signedserver.h"
 
+#include <QTemporaryDir>
+
+#include <memory>
+
+class HttpTestServer;
+
 #include <QMetaType>
 #include <QString>
 
@@ -36,6 +42,11 @@ void addTable();
 // A signing by `signer` with the serial `serialOffset` above `baseSerial`, expiring `expiresIn`
 // seconds from now.
 SignedServer::Signing signing(SignedServer::Signer signer, quint64 baseSerial, qint64 serialOffset, qint64 expiresIn);
+
+// A fresh work folder with a signed publication served by `server` and installed, no stored
+// settings and nothing remembered of earlier signatures; `baseSerial` is now.
+void renew(HttpTestServer &server, std::unique_ptr<QTemporaryDir> &work, std::unique_ptr<SignedServer> &signedServer,
+           quint64 &baseSerial);
 
 } // namespace SignedCases
 

@@ -64,17 +64,7 @@ void SignedIndexTest::initTestCase()
 
 void SignedIndexTest::init()
 {
-    work = std::make_unique<QTemporaryDir>();
-    QVERIFY(work->isValid());
-    signedServer = std::make_unique<SignedServer>(work->path());
-    QVERIFY(signedServer->makeKeys());
-    QVERIFY(signedServer->publishAndInstall());
-    server.setRoot(signedServer->serverRoot());
-    server.clearResponses();
-    server.clearRequests();
-    TestProfile::clearSettings();
-    QVERIFY(QDir(SignatureMemory::defaultFolder()).removeRecursively());
-    baseSerial = quint64(SignedServer::now().toSecsSinceEpoch());
+    renew(server, work, signedServer, baseSerial);
 }
 
 void SignedIndexTest::cleanup()

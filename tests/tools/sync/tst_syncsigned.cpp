@@ -58,17 +58,7 @@ void SyncSignedTest::initTestCase()
 
 void SyncSignedTest::init()
 {
-    work = std::make_unique<QTemporaryDir>();
-    QVERIFY(work->isValid());
-    signedServer = std::make_unique<SignedServer>(work->path());
-    QVERIFY(signedServer->makeKeys());
-    QVERIFY(signedServer->publishAndInstall());
-    server.setRoot(signedServer->serverRoot());
-    server.clearResponses();
-    server.clearRequests();
-    TestProfile::clearSettings();
-    QVERIFY(QDir(SignatureMemory::defaultFolder()).removeRecursively());
-    baseSerial = quint64(SignedServer::now().toSecsSinceEpoch());
+    renew(server, work, signedServer, baseSerial);
 }
 
 void SyncSignedTest::cleanup()
