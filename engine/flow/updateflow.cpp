@@ -300,18 +300,10 @@ void UpdateFlow::end(Outcome::End how)
     emit finished(outcome);
 }
 
-// As CleanupPlan::apply(), path by path, so that each removed file is told to its package.
+// Each removed file is told to the package its delete-index path belongs to.
 int UpdateFlow::applyCleanup()
 {
-    int removed = 0;
-    const QStringList paths = plan.deletePaths();
-    for (int i = 0; i < paths.size(); ++i) {
-        int fromPath = 0;
-        plan.removePath(paths.at(i), &fromPath);
-        removed += fromPath;
-        tally.countRemoved(deletePackages.value(i, -1), fromPath);
-    }
-    return removed;
+    return plan.apply([this](int path, int removed) { tally.countRemoved(deletePackages.value(path, -1), removed); });
 }
 
 // The versions are read and written while the run holds the target, so that two runs on one

@@ -121,10 +121,15 @@ bool CleanupPlan::removeDir(const QString &folderPath, int *removed) const
     return folder.rmdir(folderPath);
 }
 
-int CleanupPlan::apply() const
+int CleanupPlan::apply(const std::function<void(int path, int removed)> &removedAt) const
 {
     int removed = 0;
-    for (const QString &path : listed)
-        removePath(path, &removed);
+    for (int i = 0; i < listed.size(); ++i) {
+        int fromPath = 0;
+        removePath(listed.at(i), &fromPath);
+        removed += fromPath;
+        if (removedAt)
+            removedAt(i, fromPath);
+    }
     return removed;
 }

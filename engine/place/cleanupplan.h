@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // What the end of an update may remove from the target folder, and what it must keep: the paths
 // the delete index names, less every path the current index names as a file and every folder
 // above such a file (a path can turn from a file into a folder, or back, between publications),
@@ -47,8 +49,9 @@ public:
     bool removePath(const QString &relativePath, int *removed) const;
     // Removes a folder with what it holds; true when the folder itself went.
     bool removeDir(const QString &folderPath, int *removed) const;
-    // Every delete-index path in order; the number of files removed.
-    int apply() const;
+    // Every delete-index path in order; the number of files removed. `removedAt`, when given,
+    // hears how many files each path (by its position in deletePaths()) removed.
+    int apply(const std::function<void(int path, int removed)> &removedAt = {}) const;
 
 private:
     // The normalised path in the form this target tells paths apart by; empty when outside.
