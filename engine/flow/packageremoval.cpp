@@ -3,6 +3,7 @@
 #include "cleanupplan.h"
 #include "pathguard.h"
 #include "placingrules.h"
+#include "settingskeys.h"
 #include "targetlock.h"
 #include "updateflow.h"
 
@@ -15,10 +16,6 @@
 
 namespace {
 
-// The plugin's own files are refreshed by every update and belong to no package; whatever a
-// package line says, they never go with one.
-const char *const PluginDataFiles[] = {"mtl.dat", "Doc8643.txt", "related.txt"};
-
 QString translated(const char *text)
 {
     return QCoreApplication::translate("PackageRemoval", text);
@@ -29,12 +26,16 @@ QString notRemovedLine(const QString &path, const QString &reason)
     return translated(QT_TRANSLATE_NOOP("PackageRemoval", "Not removed: %1: %2")).arg(path, reason);
 }
 
+// The plugin's own files are refreshed by every update and belong to no package; whatever a
+// package line says, they never go with one.
 bool isPluginDataFile(const QString &relative, NameCase nameCase)
 {
     const QString name = comparedForm(relative.mid(relative.lastIndexOf(QLatin1Char('/')) + 1), nameCase);
-    return std::any_of(std::begin(PluginDataFiles), std::end(PluginDataFiles), [&](const char *dataFile) {
+    const auto sameName = [&](const char *dataFile) {
         return comparedForm(QString::fromLatin1(dataFile), nameCase) == name;
-    });
+    };
+    return std::any_of(std::begin(SettingsKeys::PluginDataFileNames), std::end(SettingsKeys::PluginDataFileNames),
+                       sameName);
 }
 
 // Something is at the name, a link or a folder included.
