@@ -16,3 +16,8 @@ QString megabyteText(qint64 bytes)
 {
     return megabyteText(static_cast<float>(bytes));
 }
+
+QString megabyteFigure(qint64 bytes)
+{
+    return megabyteText(bytes).trimmed();
+}

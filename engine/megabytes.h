@@ -6,3 +6,5 @@
 // converted to single precision and multiplied by 2^-20 there, leading blanks kept.
 QString megabyteText(float bytes);
 QString megabyteText(qint64 bytes);
+// The same figure without its leading blanks, for a sentence.
+QString megabyteFigure(qint64 bytes);

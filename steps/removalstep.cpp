@@ -19,11 +19,6 @@ constexpr int NumberColumn = 0;
 constexpr int NameColumn = 1;
 constexpr int CodeColumn = 6;
 
-QString megabytes(qint64 bytes)
-{
-    return megabyteText(bytes).trimmed();
-}
-
 } // namespace
 
 RemovalStep::RemovalStep(QWidget *parent, Ui::MainWindow *ui, IndexStep *indexStep)
@@ -61,14 +56,14 @@ void RemovalStep::RemovePackage(int row)
     SetMessage(tr("Removed the package %1: %2 files, %3 MB.")
                    .arg(name)
                    .arg(outcome.removedFiles)
-                   .arg(megabytes(outcome.freedBytes)));
+                   .arg(megabyteFigure(outcome.freedBytes)));
     indexStep->markPackageRemoved(package);
 }
 
 bool RemovalStep::confirmed(const QString &name, qint64 bytes) const
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Vireo-Updater"),
-                    tr("Remove the package %1? This frees %2 MB.").arg(printableText(name), megabytes(bytes)),
+                    tr("Remove the package %1? This frees %2 MB.").arg(printableText(name), megabyteFigure(bytes)),
                     QMessageBox::NoButton, parentWidget);
     const QPushButton *remove = box.addButton(tr("Remove"), QMessageBox::DestructiveRole);
     box.setDefaultButton(box.addButton(QMessageBox::Cancel));

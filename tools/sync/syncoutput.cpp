@@ -19,11 +19,6 @@ constexpr qint64 TerminalIntervalMs = 100;
 constexpr qint64 PlainIntervalMs = 5000;
 constexpr qint64 JsonIntervalMs = 1000;
 
-QString mb(qint64 bytes)
-{
-    return megabyteText(bytes).trimmed();
-}
-
 QString fileCount(int files)
 {
     return files == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(files);
@@ -103,7 +98,7 @@ void SyncOutput::packageNotUpToDate(const QString &name, int packageCode, qint64
                             {"code", packageCode},
                             {"bytesToDownload", bytesToDownload}};
     const QString line = QStringLiteral("%1: %2 (%3 MB to download)")
-                             .arg(stateText(packageCode), printable(name), mb(bytesToDownload));
+                             .arg(stateText(packageCode), printable(name), megabyteFigure(bytesToDownload));
     emitEvent(event, {line}, Channel::Result);
 }
 
@@ -121,14 +116,14 @@ void SyncOutput::checkSummary(const CheckFigures &figures)
         : QStringLiteral("%1 of %2 packages are not up to date: %3 MB to download of %4 MB.")
               .arg(figures.notUpToDate)
               .arg(figures.packages)
-              .arg(mb(figures.bytesToDownload), mb(figures.listedBytes));
+              .arg(megabyteFigure(figures.bytesToDownload), megabyteFigure(figures.listedBytes));
     emitEvent(event, {line}, Channel::Result);
 }
 
 void SyncOutput::checking(qint64 examinedBytes, qint64 bytesToExamine)
 {
     if (outputMode == Mode::Terminal)
-        drawLiveLine(QStringLiteral("Checking: %1 of %2 MB").arg(mb(examinedBytes), mb(bytesToExamine)));
+        drawLiveLine(QStringLiteral("Checking: %1 of %2 MB").arg(megabyteFigure(examinedBytes), megabyteFigure(bytesToExamine)));
 }
 
 void SyncOutput::clearProgress()
@@ -141,7 +136,7 @@ void SyncOutput::updateStarted(int files, qint64 bytes)
     const QJsonObject event{{"event", "update"}, {"files", files}, {"bytes", bytes}};
     const QString line = files == 0
         ? QStringLiteral("Nothing to download.")
-        : QStringLiteral("Downloading %1, %2 MB.").arg(fileCount(files), mb(bytes));
+        : QStringLiteral("Downloading %1, %2 MB.").arg(fileCount(files), megabyteFigure(bytes));
     emitEvent(event, {line}, Channel::Result);
 }
 
@@ -228,7 +223,7 @@ void SyncOutput::updateSummary(int updatedFiles, int failedFiles, int removedFil
 void SyncOutput::askToRemove(const QString &name, qint64 bytes)
 {
     clearLiveLine();
-    std::fputs(QStringLiteral("Remove %1 (%2 MB)? [y/N] ").arg(printable(name), mb(bytes)).toUtf8().constData(),
+    std::fputs(QStringLiteral("Remove %1 (%2 MB)? [y/N] ").arg(printable(name), megabyteFigure(bytes)).toUtf8().constData(),
                problems);
     std::fflush(problems);
 }
@@ -248,7 +243,7 @@ void SyncOutput::packageRemoved(const QString &name, const PackageRemoval::Outco
         writeLines(problems, safeLines);
     emitEvent(event,
               {QStringLiteral("Removed the package %1: %2, %3 MB.")
-                   .arg(printable(name), fileCount(outcome.removedFiles), mb(outcome.freedBytes))},
+                   .arg(printable(name), fileCount(outcome.removedFiles), megabyteFigure(outcome.freedBytes))},
               Channel::Result);
 }
 
