@@ -32,6 +32,8 @@ WindowDriver::WindowDriver(const QString &serverBase, const QString &targetFolde
         QSettings settings(SettingsKeys::Organisation, SettingsKeys::Application);
         settings.setValue(SettingsKeys::Server2, serverBase);
         settings.setValue(SettingsKeys::ServerActive, 2);
+        // The bench's own server alone: server 1, the built-in one, lies outside the machine.
+        settings.setValue(SettingsKeys::UseOtherServers, false);
         settings.setValue(SettingsKeys::FolderName, targetFolder);
     }
     window = std::make_unique<MainWindow>();

@@ -74,6 +74,7 @@ void Settings::LoadSettings()
     const int active = SettingsKeys::activeServerNumber(settings);
     useBoxes(*ui)[active - 1]->setChecked(true);
     settings.setValue(SettingsKeys::CurServer, SettingsKeys::serverAddress(settings, active));
+    ui->useOtherServers->setChecked(SettingsKeys::useOtherServers(settings));
 
     settings.setValue(SettingsKeys::IndexFile, tr(SettingsKeys::IndexFileName));
     settings.setValue(SettingsKeys::IndexForDelFile, tr(SettingsKeys::IndexForDelFileName));
@@ -121,6 +122,7 @@ void Settings::SaveSettings()
         break;
     }
 
+    settings.setValue(SettingsKeys::UseOtherServers, ui->useOtherServers->isChecked());
     settings.setValue(SettingsKeys::DownloadsAtOnce, ui->downloadsAtOnce->value());
     settings.setValue(SettingsKeys::DownloadRateLimit, ui->downloadRateLimit->value());
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <QUrl>
 
 #include <array>
 
@@ -61,6 +62,30 @@ QString SettingsKeys::serverAddress(const QSettings &settings, int number)
     const QString builtIn =
         QCoreApplication::translate("Settings", builtInServerAddress().toUtf8().constData());
     return settings.value(serverKey(number), builtIn).toString();
+}
+
+bool SettingsKeys::useOtherServers(const QSettings &settings)
+{
+    return settings.value(UseOtherServers, true).toBool();
+}
+
+QVector<int> SettingsKeys::otherServerNumbers(const QSettings &settings, const QString &primary)
+{
+    QVector<int> numbers;
+    if (!useOtherServers(settings))
+        return numbers;
+    QStringList seen{primary};
+    for (int number = 1; number <= 4; ++number) {
+        if (number > 1 && !settings.contains(serverKey(number)))
+            continue;
+        const QString address = serverAddress(settings, number);
+        // An empty field is stored as "/": no server at all.
+        if (QUrl(address).host().isEmpty() || seen.contains(address))
+            continue;
+        seen.append(address);
+        numbers.append(number);
+    }
+    return numbers;
 }
 
 int SettingsKeys::downloadsAtOnce()

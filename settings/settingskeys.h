@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 
 class QSettings;
 
@@ -31,6 +32,9 @@ inline constexpr char Lang[] = "lang";
 inline constexpr char DownloadsAtOnce[] = "DownloadsAtOnce";
 // The whole update's download rate in KB/s (1024 bytes); 0 for none.
 inline constexpr char DownloadRateLimit[] = "DownloadRateLimit";
+// Whether the other servers take over the index when the active one fails, and serve files
+// beside it when they serve the same index; on unless the user turned it off.
+inline constexpr char UseOtherServers[] = "UseOtherServers";
 
 inline constexpr char IndexFileName[] = "vireo-indexes.idx";
 inline constexpr char IndexForDelFileName[] = "vireo-indexes-for-delete.idx";
@@ -64,5 +68,11 @@ int activeServerNumber(const QSettings &settings);
 // The stored base address of server `number` (1 to 4), or the built-in address (as the settings
 // dialog translates it) for one never stored.
 QString serverAddress(const QSettings &settings, int number);
+bool useOtherServers(const QSettings &settings);
+// The servers an index run from `primary` may use beside it, in the order they are tried: every
+// server with an address (server 1 always has one; servers 2 to 4 once an address with a host
+// was stored), none twice and none at `primary`. Empty when the user turned the other servers
+// off.
+QVector<int> otherServerNumbers(const QSettings &settings, const QString &primary);
 
 } // namespace SettingsKeys

@@ -29,6 +29,7 @@ IndexStep::IndexStep(QWidget *parent, Ui::MainWindow *ui, PackageAdditionalInfo 
     connect(flow, &IndexFlow::checkStarted, this, &IndexStep::ParseIndexFiles);
     connect(flow, &IndexFlow::checkProgress, this, &IndexStep::showCheckProgress);
     connect(flow, &IndexFlow::finished, this, &IndexStep::checkFinished);
+    connect(flow, &IndexFlow::serverLine, this, &IndexStep::SetMessage);
     connect(this, &IndexStep::cancelAll, flow, &IndexFlow::abortDownloads);
     // The update run listens to the same button and acts only while an update goes on; this one
     // only while an index run does.
@@ -63,6 +64,7 @@ void IndexStep::startRun(CollectionCheck::CacheUse use)
     entries.clear();
     deleteEntries.clear();
     signedFiles.clear();
+    fileServers.clear();
     packages.clear();
     InitProgBar(0, 1, 0, 1);
 
@@ -76,10 +78,12 @@ void IndexStep::startRun(CollectionCheck::CacheUse use)
     phase = Phase::Downloading;
     ui->CancelButton->setEnabled(true);
     IndexFlow::Request request;
-    request.indexUrl = QUrl(indexUrl);
-    request.deleteIndexUrl = QUrl(deleteIndexUrl);
     request.server = server;
     request.publicKey = SettingsKeys::serverPublicKey(settings, SettingsKeys::activeServerNumber(settings));
+    for (int number : SettingsKeys::otherServerNumbers(settings, server))
+        request.otherServers.append({SettingsKeys::serverAddress(settings, number), SettingsKeys::serverPublicKey(settings, number)});
+    request.indexFileName = settings.value(SettingsKeys::IndexFile).toString();
+    request.deleteIndexFileName = settings.value(SettingsKeys::IndexForDelFile).toString();
     request.indexPath = getIndexFilePath();
     request.deleteIndexPath = getIndexForDelFilePath();
     request.targetFolder = targetFolder;
@@ -214,6 +218,7 @@ void IndexStep::checkFinished()
     IndexFlow::Result result = flow->takeResult();
     deleteEntries = std::move(result.deleteEntries);
     signedFiles = std::move(result.signedFiles);
+    fileServers = std::move(result.fileServers);
     CollectionCheck::Outcome &outcome = result.check;
     ui->progressBar->setValue(ProgressSteps);
     addMessages(IndexFlow::refusalLines(outcome));

@@ -38,6 +38,8 @@ public:
     void markPackageRemoved(int package);
     // For a signed index, the SHA-256 its signature lists per file; empty for an unsigned one.
     const QHash<QString, QByteArray> &signedFileList() const { return signedFiles; }
+    // The base addresses the last run found serving its index, the one it came from first.
+    const QStringList &fileServerList() const { return fileServers; }
     // The package lines, by package number: what an update tells its changes by.
     const QVector<CheckedPackage> &packageLines() const { return packages; }
 
@@ -69,6 +71,7 @@ private:
 
     QVector<PackageEntry> deleteEntries;
     QHash<QString, QByteArray> signedFiles;
+    QStringList fileServers;
     PackageAdditionalInfo *infoDialog;
     IndexFlow *flow;
     Phase phase = Phase::Idle;

@@ -104,6 +104,8 @@ int main(int argc, char *argv[])
         QSettings settings(SettingsKeys::Organisation, SettingsKeys::Application);
         settings.setValue(SettingsKeys::Server2, arguments.at(1));
         settings.setValue(SettingsKeys::ServerActive, 2);
+        // The server given alone: server 1, the built-in one, lies outside the machine.
+        settings.setValue(SettingsKeys::UseOtherServers, false);
         settings.setValue(SettingsKeys::FolderName, arguments.at(2));
         settings.setValue(SettingsKeys::DownloadsAtOnce, arguments.at(3).toInt());
     }

@@ -1,12 +1,14 @@
 #include "indexflow.h"
 
 #include "indexfile.h"
+#include "indexline.h"
 #include "netreply.h"
 #include "requestpolicy.h"
 #include "signaturedownload.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -15,17 +17,26 @@ QString indexStepText(const char *text)
     return QCoreApplication::translate("IndexStep", text);
 }
 
+// A reason told by the transport, with any password of the address left out.
+QString withShownUrl(QString text, const QUrl &url)
+{
+    text.replace(url.toString(), url.toDisplayString());
+    text.replace(url.toString(QUrl::FullyEncoded), url.toDisplayString());
+    return text;
+}
+
 } // namespace
 
 IndexFlow::IndexFlow(QObject *parent)
     : QObject(parent)
     , download(new IndexDownload(this))
+    , mirrorCheck(new MirrorCheck(this))
     , signatureDownload(new SignatureDownload(this))
     , check(new CollectionCheck(this))
 {
     connect(signatureDownload, &SignatureDownload::received, this, &IndexFlow::signatureReceived);
     connect(signatureDownload, &SignatureDownload::missing, this,
-            [this] { fail({signedIndex->notSignedLine()}); });
+            [this] { serverFailed(ServerChoice::badSignatureReason(), {signedIndex->notSignedLine()}); });
     connect(signatureDownload, &SignatureDownload::failed, this, &IndexFlow::downloadFailed);
     connect(download, &IndexDownload::progress, this, &IndexFlow::downloadProgress);
     connect(download, &IndexDownload::downloadFailed, this,
@@ -36,6 +47,10 @@ IndexFlow::IndexFlow(QObject *parent)
             [this](IndexDownload::Copy, const QUrl &url, qint64 limit) { copyTooLarge(url, limit); });
     connect(download, &IndexDownload::finished, this, &IndexFlow::startCheck);
     connect(check, &CollectionCheck::finished, this, &IndexFlow::checkEnded);
+    connect(mirrorCheck, &MirrorCheck::finished, this, [this] {
+        if (phase == Phase::AwaitingMirrors)
+            complete();
+    });
     connect(&progressTimer, &QTimer::timeout, this, &IndexFlow::sendCheckProgress);
 }
 
@@ -44,6 +59,7 @@ IndexFlow::~IndexFlow()
     disconnect(check, nullptr, this, nullptr);
     delete check;
     delete download;
+    delete mirrorCheck;
     delete signatureDownload;
 }
 
@@ -53,22 +69,61 @@ void IndexFlow::start(const Request &runRequest)
     request = runRequest;
     result = Result();
     ++runNumber;
-    signedIndex.reset();
+    inUse.reset();
+    choice = ServerChoice({request.server, request.publicKey}, request.otherServers);
     starting = true;
-    if (request.publicKey.isEmpty()) {
-        startDownload();
-    } else {
-        signedIndex.emplace(request.server, request.publicKey);
-        phase = Phase::FetchingSignature;
-        signatureDownload->start(QUrl(request.server + QLatin1String(IndexSignature::FileName)));
-    }
+    mirrorCheck->start(choice.otherAddresses(), request.indexFileName, request.deleteIndexFileName);
+    startServer();
     starting = false;
+}
+
+void IndexFlow::startServer()
+{
+    signedIndex.reset();
+    const QString key = choice.currentKey();
+    if (key.isEmpty()) {
+        startDownload();
+        return;
+    }
+    signedIndex.emplace(choice.current().address, choice.keyServer(), key);
+    phase = Phase::FetchingSignature;
+    signatureDownload->start(urlOf(QLatin1String(IndexSignature::FileName)));
+}
+
+QUrl IndexFlow::urlOf(const QString &fileName) const
+{
+    // Glued on as everywhere: the base address ends in "/" already.
+    return QUrl(choice.current().address + fileName);
 }
 
 void IndexFlow::startDownload()
 {
     phase = Phase::Downloading;
-    download->start(request.indexUrl, request.indexPath, request.deleteIndexUrl, request.deleteIndexPath);
+    download->start(urlOf(request.indexFileName), request.indexPath, urlOf(request.deleteIndexFileName),
+                    request.deleteIndexPath);
+}
+
+void IndexFlow::serverFailed(const QString &reason, const QStringList &lines, const QUrl &url, const QString &failure)
+{
+    // The server being replaced may still report its other download; it has nothing to add.
+    if (phase == Phase::Switching)
+        return;
+    const bool asking = phase == Phase::FetchingSignature || phase == Phase::Downloading;
+    if (!asking || !choice.hasNext()) {
+        fail(lines, url, failure);
+        return;
+    }
+    phase = Phase::Switching;
+    const QString failed = choice.current().address;
+    // From the event loop: the download that failed is still reporting, and the next server's
+    // download replaces it.
+    QMetaObject::invokeMethod(this, [this, failed, reason, run = runNumber] {
+        if (run != runNumber || phase != Phase::Switching)
+            return;
+        choice.moveOn();
+        emit serverLine(ServerChoice::replacedLine(failed, reason, choice.current().address));
+        startServer();
+    }, Qt::QueuedConnection);
 }
 
 void IndexFlow::signatureReceived(const QByteArray &text)
@@ -87,7 +142,8 @@ bool IndexFlow::copiesMatchSignature()
     {
         QUrl url;
         QString path;
-    } copies[] = {{request.indexUrl, request.indexPath}, {request.deleteIndexUrl, request.deleteIndexPath}};
+    } copies[] = {{urlOf(request.indexFileName), request.indexPath},
+                  {urlOf(request.deleteIndexFileName), request.deleteIndexPath}};
     for (const auto &copy : copies) {
         const QString mismatch = signedIndex->mismatchLine(copy.url.fileName(), copy.path);
         if (mismatch.isEmpty())
@@ -95,7 +151,7 @@ bool IndexFlow::copiesMatchSignature()
         // Nothing is to read what the signature disowns, not even a later run by mistake.
         for (const auto &each : copies)
             QFile::remove(each.path);
-        fail({mismatch});
+        serverFailed(ServerChoice::badSignatureReason(), {mismatch});
         return false;
     }
     result.signedFiles = signedIndex->signedFiles();
@@ -112,6 +168,7 @@ void IndexFlow::cancel()
 {
     signatureDownload->discard();
     download->discard();
+    mirrorCheck->discard();
     check->cancel();
     progressTimer.stop();
     phase = Phase::Idle;
@@ -134,10 +191,14 @@ QStringList IndexFlow::refusalLines(const CollectionCheck::Outcome &outcome)
 void IndexFlow::downloadFailed(const NetReply *reply)
 {
     const QUrl url = reply->url();
-    QString reason = reply->errorString();
-    reason.replace(url.toString(), url.toDisplayString());
-    reason.replace(url.toString(QUrl::FullyEncoded), url.toDisplayString());
-    fail(RequestPolicy::failureLines(reply), url, reason);
+    const QString reason = withShownUrl(reply->errorString(), url);
+    const QStringList lines = RequestPolicy::failureLines(reply);
+    // Stopped here, not by the server: no other server is asked.
+    if (RequestPolicy::wasCancelled(reply)) {
+        fail(lines, url, reason);
+        return;
+    }
+    serverFailed(withShownUrl(ServerChoice::failureReason(reply), url), lines, url, reason);
 }
 
 void IndexFlow::copyNotWritten(const QString &path, const QString &reason)
@@ -147,9 +208,10 @@ void IndexFlow::copyNotWritten(const QString &path, const QString &reason)
 
 void IndexFlow::copyTooLarge(const QUrl &url, qint64 limit)
 {
-    fail({indexStepText(QT_TRANSLATE_NOOP("IndexStep", "Error: The file <%1> is larger than %2 MB, more than an index file may be; its "
-                        "download was stopped."))
-              .arg(url.toDisplayString(), QString::number(double(limit) / (1024 * 1024)))});
+    serverFailed(ServerChoice::unusableIndexReason(),
+                 {indexStepText(QT_TRANSLATE_NOOP("IndexStep", "Error: The file <%1> is larger than %2 MB, more than an index file may be; its "
+                                "download was stopped."))
+                      .arg(url.toDisplayString(), QString::number(double(limit) / (1024 * 1024)))});
 }
 
 void IndexFlow::startCheck()
@@ -159,9 +221,20 @@ void IndexFlow::startCheck()
     IndexFile::LocalCopies copies = IndexFile::readLocalCopies(request.deleteIndexPath, request.indexPath);
     result.deleteEntries = std::move(copies.deleteEntries);
     if (!copies.problem.isEmpty()) {
-        fail({copies.problem});
+        // An index that arrived empty is the server's fault; a copy that cannot be read is
+        // this machine's, and no other server mends it.
+        if (QFileInfo(request.indexPath).isReadable())
+            serverFailed(ServerChoice::unusableIndexReason(), {copies.problem});
+        else
+            fail({copies.problem});
         return;
     }
+    if (!indexCopyUsable()) {
+        serverFailed(ServerChoice::unusableIndexReason(), {IndexFile::wrongFormatLine()});
+        return;
+    }
+    if (choice.hasNext())
+        inUse = MirrorCheck::digestsOf(request.indexPath, request.deleteIndexPath);
     CollectionCheck::Options options;
     options.indexPath = request.indexPath;
     options.targetFolder = request.targetFolder;
@@ -170,6 +243,12 @@ void IndexFlow::startCheck()
     check->start(options);
     progressTimer.start(request.progressIntervalMs);
     emit checkStarted();
+}
+
+bool IndexFlow::indexCopyUsable()
+{
+    QFile index(request.indexPath);
+    return index.open(QIODevice::ReadOnly) && IndexFile::isHeaderLine(IndexLine::decode(index.readLine()));
 }
 
 void IndexFlow::sendCheckProgress()
@@ -190,7 +269,26 @@ void IndexFlow::checkEnded()
         fail({IndexFile::wrongFormatLine()});
         return;
     }
+    // The files may come from the other servers only once it is known which of them serve
+    // this index; the check of a large collection usually outlasts their answers.
+    if (!mirrorCheck->isDone()) {
+        phase = Phase::AwaitingMirrors;
+        return;
+    }
+    complete();
+}
+
+void IndexFlow::complete()
+{
     phase = Phase::Idle;
+    result.fileServers = QStringList{choice.current().address};
+    // The servers tried before failed to give an index; they serve no files either.
+    if (inUse) {
+        QStringList lines;
+        result.fileServers += mirrorCheck->servingSame(*inUse, choice.untriedAddresses(), &lines);
+        for (const QString &line : qAsConst(lines))
+            emit serverLine(line);
+    }
     // Only a run that went through raises what later signatures are held to.
     if (signedIndex)
         signedIndex->remember();
@@ -200,6 +298,7 @@ void IndexFlow::checkEnded()
 void IndexFlow::fail(const QStringList &lines, const QUrl &url, const QString &reason)
 {
     progressTimer.stop();
+    mirrorCheck->discard();
     phase = Phase::Idle;
     const Failure failure{lines, url, reason};
     if (!starting) {

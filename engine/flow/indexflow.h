@@ -2,7 +2,9 @@
 
 #include "collectioncheck.h"
 #include "indexdownload.h"
+#include "mirrorcheck.h"
 #include "packageentry.h"
+#include "serverchoice.h"
 #include "signedindex.h"
 
 #include <QMetaType>
@@ -28,6 +30,12 @@ class SignatureDownload;
 // judges it (see SignedIndex), then uses the index files only when they are the ones it lists.
 // A refused index ends the run before anything is checked, so nothing can be placed or removed
 // by it; the local copies it arrived in are removed.
+//
+// Given other servers, the run takes the index from the next of them when a server cannot give
+// it (no answer, an error status, an unusable index, a refused signature), with a line that
+// says so; which key each server is held to is ServerChoice's rule. Meanwhile the other
+// servers' index files are fetched and compared with those in use: only servers with the same
+// bytes are told as file servers.
 class IndexFlow : public QObject
 {
     Q_OBJECT
@@ -35,10 +43,13 @@ class IndexFlow : public QObject
 public:
     struct Request
     {
-        QUrl indexUrl;
-        QUrl deleteIndexUrl;
-        QString server;    // the base address, as the user gave it
+        QString server;    // the active server's base address, as the user gave it
         QString publicKey; // the line of the server's .pub file; empty for an unsigned server
+        // The other servers, in the order they are tried; empty: only `server` is asked.
+        QVector<ServerChoice::Server> otherServers;
+        // Below every server's base address.
+        QString indexFileName;
+        QString deleteIndexFileName;
         QString indexPath; // the local copies
         QString deleteIndexPath;
         QString targetFolder;
@@ -64,6 +75,9 @@ public:
         // For a signed index, the SHA-256 of every file the signature lists, by name; empty
         // for an unsigned one.
         QHash<QString, QByteArray> signedFiles;
+        // The base addresses that may serve the files: the server the index came from, then
+        // those of the other servers that serve the same index files, in their order.
+        QStringList fileServers;
     };
 
     explicit IndexFlow(QObject *parent = nullptr);
@@ -89,15 +103,25 @@ signals:
     // Both copies arrived and were read; the check of the collection has begun.
     void checkStarted();
     void checkProgress(qint64 examinedBytes, qint64 bytesToExamine);
+    // A line about the servers: one that could not give the index and the one asked instead,
+    // or one that serves no files.
+    void serverLine(const QString &line);
     // The run has ended without a result; a download aborted afterwards may report once more.
     void failed(const IndexFlow::Failure &failure);
     // The check has ended; takeResult() holds what it found.
     void finished();
 
 private:
-    enum class Phase { Idle, FetchingSignature, Downloading, Checking };
+    enum class Phase { Idle, FetchingSignature, Downloading, Switching, Checking, AwaitingMirrors };
 
+    void startServer();
+    QUrl urlOf(const QString &fileName) const;
     void startDownload();
+    // The current server cannot give the index: the next one is asked, or the run fails with
+    // `lines` when none is left.
+    void serverFailed(const QString &reason, const QStringList &lines, const QUrl &url = QUrl(),
+                      const QString &failure = QString());
+    bool indexCopyUsable();
     void signatureReceived(const QByteArray &text);
     bool copiesMatchSignature();
 
@@ -106,11 +130,15 @@ private:
     void copyTooLarge(const QUrl &url, qint64 limit);
     void startCheck();
     void checkEnded();
+    void complete();
     void sendCheckProgress();
     void fail(const QStringList &lines, const QUrl &url = QUrl(), const QString &reason = QString());
 
     Request request;
+    ServerChoice choice;
     IndexDownload *download;
+    MirrorCheck *mirrorCheck;
+    std::optional<MirrorCheck::Digests> inUse;
     SignatureDownload *signatureDownload;
     std::optional<SignedIndex> signedIndex;
     CollectionCheck *check;

@@ -23,13 +23,14 @@ QByteArray sha256Of(QFile &file)
 
 } // namespace
 
-SignedIndex::SignedIndex(const QString &server, const QString &keyLine, const QString &memoryFolder)
+SignedIndex::SignedIndex(const QString &server, const QString &keyServer, const QString &keyLine,
+                         const QString &memoryFolder)
     // Shown as elsewhere, with any password of the address left out.
     : shownServer(QUrl(server).toDisplayString()), givenKey(PublicKey::fromLine(keyLine))
 {
     // A key line that is no key trusts nothing: every signature is refused.
     if (givenKey)
-        memory.emplace(server, *givenKey, memoryFolder);
+        memory.emplace(keyServer, *givenKey, memoryFolder);
 }
 
 QString SignedIndex::notSignedLine() const

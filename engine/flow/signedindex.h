@@ -21,8 +21,11 @@ public:
     // expired.
     static constexpr qint64 ClockSkewSeconds = 5 * 60;
 
-    // `server` is the base address as the user gave it; `keyLine` the key the user gave it.
-    SignedIndex(const QString &server, const QString &keyLine,
+    // `server` is the base address the index comes from, as the user gave it; `keyLine` the key
+    // it is held to, which the user gave `keyServer` (the same server, or the active one that
+    // `server` stands in for: see ServerChoice). What was seen of the key is kept for
+    // `keyServer`.
+    SignedIndex(const QString &server, const QString &keyServer, const QString &keyLine,
                 const QString &memoryFolder = SignatureMemory::defaultFolder());
 
     // Empty when the signature may be believed at `now`; otherwise the line that refuses it.

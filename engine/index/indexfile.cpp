@@ -65,7 +65,7 @@ IndexFile::Format IndexFile::readPackageLines(QIODevice &device,
     bool firstLine = true;
     while (!device.atEnd()) {
         const QString line = IndexLine::decode(device.readLine());
-        if (firstLine && !line.startsWith(QLatin1Char('0')))
+        if (firstLine && !isHeaderLine(line))
             return Format::WrongFirstLine;
         firstLine = false;
         if (IndexLine::kindOf(line) != IndexLine::Kind::Data)
@@ -103,7 +103,7 @@ IndexFile::Format IndexFile::readCollection(QIODevice &device, Collection *colle
     while (!device.atEnd()) {
         const QByteArray raw = device.readLine();
         const QString line = IndexLine::decode(raw);
-        if (firstLine && !line.startsWith(QLatin1Char('0')))
+        if (firstLine && !isHeaderLine(line))
             return Format::WrongFirstLine;
         firstLine = false;
         const QString bare = IndexLine::decode(withoutTerminator(raw));
@@ -151,6 +151,11 @@ IndexFile::LocalCopies IndexFile::readLocalCopies(const QString &deleteIndexPath
     else if (index.size() < 1)
         copies.problem = QCoreApplication::translate("IndexStep", "Error: The index file has zero size!");
     return copies;
+}
+
+bool IndexFile::isHeaderLine(const QString &firstLine)
+{
+    return firstLine.startsWith(QLatin1Char('0'));
 }
 
 QString IndexFile::wrongFormatLine()

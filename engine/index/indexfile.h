@@ -29,6 +29,8 @@ LocalCopies readLocalCopies(const QString &deleteIndexPath, const QString &index
 
 // The line for an index file whose first line is not a header.
 QString wrongFormatLine();
+// Whether the first line of an index file, decoded, is the header every index begins with.
+bool isHeaderLine(const QString &firstLine);
 
 // Calls `onPackage` with the fields of every package line (kind "11", six fields or more), split
 // with the line terminator still attached; when it is called, the device stands right after that

@@ -18,6 +18,8 @@ AppHarness::AppHarness(const QString &serverBase, const QString &targetFolder)
         QSettings settings(SettingsKeys::Organisation, SettingsKeys::Application);
         settings.setValue(SettingsKeys::Server2, serverBase);
         settings.setValue(SettingsKeys::ServerActive, 2);
+        // One server, the test's own: server 1, the built-in one, lies outside the machine.
+        settings.setValue(SettingsKeys::UseOtherServers, false);
         settings.setValue(SettingsKeys::FolderName, targetFolder);
     }
     mainWindow = std::make_unique<MainWindow>();
@@ -26,6 +28,15 @@ AppHarness::AppHarness(const QString &serverBase, const QString &targetFolder)
 }
 
 AppHarness::~AppHarness() = default;
+
+void AppHarness::useOtherServers(const QStringList &servers)
+{
+    QSettings settings(SettingsKeys::Organisation, SettingsKeys::Application);
+    const char *const keys[] = {SettingsKeys::DefaultServer, SettingsKeys::Server3, SettingsKeys::Server4};
+    for (int i = 0; i < servers.size(); ++i)
+        settings.setValue(keys[i], servers.at(i));
+    settings.setValue(SettingsKeys::UseOtherServers, true);
+}
 
 void AppHarness::prepareUpdateRuns()
 {

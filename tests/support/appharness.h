@@ -14,10 +14,14 @@ class QListWidget;
 class AppHarness
 {
 public:
-    // Stores `serverBase` (ending in "/") as server 2, makes it active and sets the target
-    // folder, then opens the main window.
+    // Stores `serverBase` (ending in "/") as server 2, makes it active, uses no other server and
+    // sets the target folder, then opens the main window.
     AppHarness(const QString &serverBase, const QString &targetFolder);
     ~AppHarness();
+
+    // For the next runs: stores `servers` (base addresses, at most three) as servers 1, 3 and 4,
+    // in this order, and lets the other servers take over and share the files.
+    void useOtherServers(const QStringList &servers);
 
     // What tests of update runs start from: no stored settings but one download at a time (so
     // that requests and messages come one file after another), the usual transfer timeout, and

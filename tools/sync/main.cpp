@@ -41,6 +41,18 @@ QString chosenServer(const SyncOptions &options)
     return StoredSettings::activeServer();
 }
 
+// The servers that stand in for the chosen one: those named with --mirror, else, for a server
+// of the window's settings, the window's other servers.
+QVector<ServerChoice::Server> otherServers(const SyncOptions &options, const QString &primary)
+{
+    if (options.mirrors.isEmpty())
+        return options.server.isEmpty() ? StoredSettings::otherServers(primary) : QVector<ServerChoice::Server>();
+    QVector<ServerChoice::Server> servers;
+    for (const QString &mirror : options.mirrors)
+        servers.append({mirror, StoredSettings::publicKeyOf(mirror)});
+    return servers;
+}
+
 // The absolute folder an XDG variable names, or empty.
 QString xdgFolder(const char *variable)
 {
@@ -113,6 +125,7 @@ int runSession(const SyncOptions &options)
     settings.server = chosenServer(options);
     settings.publicKey = options.publicKey.isEmpty() ? StoredSettings::publicKeyOf(settings.server)
                                                      : options.publicKey;
+    settings.otherServers = otherServers(options, settings.server);
     settings.targetFolder = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
     settings.indexFileName = StoredSettings::indexFileName();
     settings.deleteIndexFileName = StoredSettings::deleteIndexFileName();

@@ -43,6 +43,15 @@ QString StoredSettings::publicKeyOf(const QString &server)
     return QString();
 }
 
+QVector<ServerChoice::Server> StoredSettings::otherServers(const QString &primary)
+{
+    const QSettings settings(SettingsKeys::Organisation, SettingsKeys::Application);
+    QVector<ServerChoice::Server> servers;
+    for (int number : SettingsKeys::otherServerNumbers(settings, primary))
+        servers.append({SettingsKeys::serverAddress(settings, number), SettingsKeys::serverPublicKey(settings, number)});
+    return servers;
+}
+
 QString StoredSettings::targetFolder()
 {
     return storedText(SettingsKeys::FolderName);

@@ -21,8 +21,11 @@ Commands:
            given
 
 Without --target and --server the folder and the active server stored by the Vireo-Updater
-window are used. Without --key a server of the window's settings is checked against the key
-stored for it there; any other server is taken unsigned.
+window are used, and its other servers take over when that one fails (unless the window is set
+not to use them); --mirror names the other servers instead. Files come only from servers that
+serve the very index files in use. Without --key a server of the window's settings is checked
+against the key stored for it there; any other server is taken unsigned, or, standing in for a
+server with a key, held to that key.
 
 Exit status: 0 done (check: everything up to date), 1 some files failed (remove: some files
 stayed), 2 wrong command line,
@@ -40,6 +43,11 @@ SyncCommandLine::SyncCommandLine()
              QStringLiteral("DIR"))
     , server({QStringLiteral("s"), QStringLiteral("server")},
              QStringLiteral("Base address of the package server (default: the active server)."),
+             QStringLiteral("URL"))
+    , mirror(QStringLiteral("mirror"),
+             QStringLiteral("Another server with the same index, asked when the one before fails and "
+                            "sharing the files; may be given several times (default without "
+                            "--server: the window's other servers)."),
              QStringLiteral("URL"))
     , serverNumber({QStringLiteral("n"), QStringLiteral("server-number")},
                    QStringLiteral("Use server N (1 to 4) of the window's settings."),
@@ -78,7 +86,7 @@ SyncCommandLine::SyncCommandLine()
 {
     parser.setApplicationDescription(QString::fromLatin1(Description));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({help, version, target, server, serverNumber, key, verify, jobs, limitRate,
+    parser.addOptions({help, version, target, server, mirror, serverNumber, key, verify, jobs, limitRate,
                        package, all, yes, quiet, json});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("check, update or remove."),
                                  QStringLiteral("check|update|remove"));
@@ -87,10 +95,10 @@ SyncCommandLine::SyncCommandLine()
 QString SyncCommandLine::usageLine()
 {
     return QStringLiteral("Usage: vireo-sync check|update [--target DIR] [--server URL | "
-                          "--server-number N] [--key LINE] [--verify] [--jobs N] [--limit-rate KBPS] "
+                          "--server-number N] [--mirror URL]... [--key LINE] [--verify] [--jobs N] [--limit-rate KBPS] "
                           "[--package NAME]... [--all] [--quiet] [--json]\n"
                           "       vireo-sync remove --package NAME [--yes] [--target DIR] [--server URL | "
-                          "--server-number N] [--key LINE] [--verify] [--quiet] [--json]");
+                          "--server-number N] [--mirror URL]... [--key LINE] [--verify] [--quiet] [--json]");
 }
 
 QString SyncCommandLine::helpText() const
@@ -119,7 +127,7 @@ SyncCommandLine::Result SyncCommandLine::parse(const QStringList &arguments)
         return invalid(QStringLiteral("--quiet and --json exclude each other"));
     if (parser.isSet(target) && parsed.target.isEmpty())
         return invalid(QStringLiteral("--target needs a folder"));
-    if (!readServer() || !readKey())
+    if (!readServer() || !readMirrors() || !readKey())
         return Result::Invalid;
     bool optionsFit = false;
     switch (parsed.command) {
@@ -172,20 +180,36 @@ bool SyncCommandLine::readServer()
         return readNumber(serverNumber, 1, 4, &parsed.serverNumber);
     if (!parser.isSet(server))
         return true;
-    QString address = parser.value(server);
-    const QUrl url(address, QUrl::StrictMode);
+    parsed.server = baseAddress(server, parser.value(server));
+    return !parsed.server.isEmpty();
+}
+
+bool SyncCommandLine::readMirrors()
+{
+    for (const QString &value : parser.values(mirror)) {
+        const QString address = baseAddress(mirror, value);
+        if (address.isEmpty())
+            return false;
+        parsed.mirrors.append(address);
+    }
+    return true;
+}
+
+QString SyncCommandLine::baseAddress(const QCommandLineOption &option, const QString &value)
+{
+    const QUrl url(value, QUrl::StrictMode);
     const QString scheme = url.scheme();
     if (!url.isValid() || url.host().isEmpty()
         || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        invalid(QStringLiteral("--server needs an http:// or https:// address, not \"%1\"")
-                    .arg(address));
-        return false;
+        invalid(QStringLiteral("--%1 needs an http:// or https:// address, not \"%2\"")
+                    .arg(option.names().constLast(), value));
+        return QString();
     }
     // Every download address is the base address with a relative path glued on.
+    QString address = value;
     if (!address.endsWith(QLatin1Char('/')))
         address.append(QLatin1Char('/'));
-    parsed.server = address;
-    return true;
+    return address;
 }
 
 bool SyncCommandLine::readKey()

@@ -30,6 +30,10 @@ private:
     Result invalid(const QString &problem);
     Result readCommand();
     bool readServer();
+    bool readMirrors();
+    // The base address an http:// or https:// option value names, ending in "/"; empty (with the
+    // problem told) for any other text.
+    QString baseAddress(const QCommandLineOption &option, const QString &value);
     bool readKey();
     bool readUpdateOptions();
     bool readRemoveOptions();
@@ -42,6 +46,7 @@ private:
     QCommandLineOption version;
     QCommandLineOption target;
     QCommandLineOption server;
+    QCommandLineOption mirror;
     QCommandLineOption serverNumber;
     QCommandLineOption key;
     QCommandLineOption verify;

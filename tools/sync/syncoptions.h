@@ -12,6 +12,7 @@ struct SyncOptions
     Command command = Command::Check;
     QString target;
     QString server;
+    QStringList mirrors; // the other servers, in the order given; empty: as stored (without --server)
     int serverNumber = 0;
     QString publicKey; // the line of the server's .pub file; empty: as stored for the server
     bool verify = false;

@@ -84,6 +84,11 @@ void SyncOutput::problem(const QStringList &lines)
               Channel::Problem);
 }
 
+void SyncOutput::serverLine(const QString &line)
+{
+    emitEvent({{"event", "server"}, {"line", line}}, {QStringLiteral("vireo-sync: ") + printable(line)}, Channel::Problem);
+}
+
 void SyncOutput::fileRefused(const PackageEntry &entry)
 {
     const QJsonObject event{{"event", "refused"}, {"path", entry.fields.value(1)}, {"reason", entry.refusal}};

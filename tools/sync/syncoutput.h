@@ -43,6 +43,9 @@ public:
     void started(const QString &command, const QString &server, const QString &target, bool signedIndex);
     // Lines that explain why the run cannot go on (server unreachable, index unusable, ...).
     void problem(const QStringList &lines);
+    // A server that could not give the index and the one asked instead, or one that serves no
+    // files (see IndexFlow::serverLine).
+    void serverLine(const QString &line);
     // A file line of the index that the check refused to follow.
     void fileRefused(const PackageEntry &entry);
     void packageNotUpToDate(const QString &name, int packageCode, qint64 bytesToDownload);

@@ -59,6 +59,7 @@ SyncSession::SyncSession(const Settings &settings, SyncOutput &output, QObject *
             [this](qint64 examined, qint64 toExamine) { this->output.checking(examined, toExamine); });
     connect(&indexFlow, &IndexFlow::failed, this, &SyncSession::indexFailed);
     connect(&indexFlow, &IndexFlow::finished, this, &SyncSession::indexFinished);
+    connect(&indexFlow, &IndexFlow::serverLine, this, [this](const QString &line) { this->output.serverLine(line); });
     connect(&updateFlow, &UpdateFlow::problem, this, [this](const QStringList &lines) { this->output.problem(lines); });
     connect(&updateFlow, &UpdateFlow::transfersStarted, this, &SyncSession::transfersStarted);
     connect(&updateFlow, &UpdateFlow::fileFinished, this, &SyncSession::fileFinished);
@@ -76,9 +77,9 @@ int SyncSession::run()
     IndexFlow::Request request;
     request.server = settings.server;
     request.publicKey = settings.publicKey;
-    // Glued on as the window does: the base address ends in "/" already.
-    request.indexUrl = QUrl(settings.server + settings.indexFileName);
-    request.deleteIndexUrl = QUrl(settings.server + settings.deleteIndexFileName);
+    request.otherServers = settings.otherServers;
+    request.indexFileName = settings.indexFileName;
+    request.deleteIndexFileName = settings.deleteIndexFileName;
     request.indexPath = settings.indexPath;
     request.deleteIndexPath = settings.deleteIndexPath;
     request.targetFolder = settings.targetFolder;
@@ -136,6 +137,7 @@ void SyncSession::indexFinished()
 {
     output.clearProgress();
     const IndexFlow::Result result = indexFlow.takeResult();
+    fileServers = result.fileServers;
     if (!result.check.refusals.isEmpty())
         output.problem(result.check.refusals);
     for (const PackageEntry &entry : qAsConst(result.check.entries))

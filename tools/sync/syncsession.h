@@ -31,6 +31,8 @@ public:
         SyncOptions options;
         QString server;
         QString publicKey; // empty: the server's index is not signed
+        // The servers that take over when `server` fails, and may share the files.
+        QVector<ServerChoice::Server> otherServers;
         QString targetFolder;
         QString indexFileName;
         QString deleteIndexFileName;
@@ -64,6 +66,8 @@ private:
 
     Settings settings;
     SyncOutput &output;
+    // Where the files of the index in use may come from, the server it came from first.
+    QStringList fileServers;
     IndexFlow indexFlow;
     UpdateFlow updateFlow;
     // As the window indexes again after an update: the checksums of the files just placed are

@@ -377,6 +377,8 @@ void SyncTest::defaultsComeFromTheWindowsSettings()
     publish(threePackages());
     CollectionFixture::install(target, threePackages());
     setStoredValue(SettingsKeys::FolderName, target);
+    // The stored server alone: server 1, the built-in one, lies outside the machine.
+    setStoredValue(SettingsKeys::UseOtherServers, false);
     const QString nowhere = QStringLiteral("http://127.0.0.1:1/");
     QStringList arguments{"check"};
     if (way == "curServer") {

@@ -186,6 +186,8 @@ void SyncSignedTest::storedKeyOfTheChosenServerIsUsed()
         settings.setValue(SettingsKeys::Server2Key, signedServer->keyLine());
         settings.setValue(SettingsKeys::Server3Key, signedServer->keyLine());
         settings.setValue(SettingsKeys::ServerActive, 2);
+        // The stored server alone: server 1, the built-in one, lies outside the machine.
+        settings.setValue(SettingsKeys::UseOtherServers, false);
     }
     QVERIFY(signedServer->sign(signing(Signer::Stranger, 0)));
     for (QString &option : serverOptions)
