@@ -130,7 +130,7 @@ void IndexFlow::signatureReceived(const QByteArray &text)
 {
     const QString refusal = signedIndex->judge(text, QDateTime::currentDateTimeUtc());
     if (!refusal.isEmpty()) {
-        fail({refusal});
+        serverFailed(ServerChoice::badSignatureReason(), {refusal});
         return;
     }
     startDownload();
