@@ -110,6 +110,10 @@ private slots:
     void texts();
     void downloadsTab_data();
     void downloadsTab();
+    void otherServersBox_data();
+    void otherServersBox();
+    void otherServersInOrder_data();
+    void otherServersInOrder();
 };
 
 void TestSettings::init()
@@ -467,6 +471,10 @@ void TestSettings::texts_data()
         QTest::addRow("Use box of server %d", server)
             << "checkBox_" + n << QStringLiteral("Use") << useTip;
     }
+    QTest::newRow("other servers box")
+        << QByteArray("useOtherServers") << QStringLiteral("Use the other servers when the active one fails")
+        << QStringLiteral("When the selected server cannot give the index, the next server gives it; servers with "
+                          "the same index share the downloads");
     QTest::newRow("Cancel") << QByteArray("CancelButton") << QStringLiteral("Cancel")
                             << QStringLiteral("Click to cancel changes");
     QTest::newRow("OK") << QByteArray("OkButton") << QStringLiteral("OK")
@@ -538,6 +546,70 @@ void TestSettings::downloadsTab()
     QCOMPARE(stored("DownloadsAtOnce").toInt(), 12);
     QCOMPARE(stored("DownloadRateLimit").toInt(), 512);
     QCOMPARE(SettingsKeys::downloadRateLimitBytesPerSecond(), qint64(512 * 1024));
+}
+
+void TestSettings::otherServersBox_data()
+{
+    QTest::addColumn<QVariant>("storedValue");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("nothing stored: on") << QVariant() << true;
+    QTest::newRow("turned off") << QVariant(false) << false;
+    QTest::newRow("turned on") << QVariant(true) << true;
+}
+
+void TestSettings::otherServersBox()
+{
+    QFETCH(QVariant, storedValue);
+    QFETCH(bool, shown);
+    if (storedValue.isValid())
+        store("UseOtherServers", storedValue);
+
+    Settings dialog;
+    QVERIFY(openLikeMainWindow(dialog));
+    auto *box = widget<QCheckBox>(dialog, "useOtherServers");
+    QVERIFY(box);
+    QCOMPARE(box->isChecked(), shown);
+    // On the Server tab, beside the servers it is about.
+    QVERIFY(widget<QWidget>(dialog, "tab")->isAncestorOf(box));
+
+    box->click();
+    QTest::mousePress(widget<QPushButton>(dialog, "OkButton"), Qt::LeftButton);
+    QCOMPARE(stored("UseOtherServers").toBool(), !shown);
+    QVERIFY(openLikeMainWindow(dialog));
+    QCOMPARE(box->isChecked(), !shown);
+}
+
+void TestSettings::otherServersInOrder_data()
+{
+    QTest::addColumn<QVariantMap>("storedValues");
+    QTest::addColumn<QString>("primary");
+    QTest::addColumn<QVector<int>>("numbers");
+
+    QTest::newRow("nothing stored: the built-in server") << QVariantMap() << Server2Address << QVector<int>{1};
+    QTest::newRow("the primary server is left out")
+        << QVariantMap{{"Server2", Server2Address}, {"Server3", Server3Address}} << Server2Address << QVector<int>{1, 3};
+    QTest::newRow("the built-in server as the primary")
+        << QVariantMap{{"Server2", Server2Address}, {"Server4", Server4Address}} << builtIn() << QVector<int>{2, 4};
+    QTest::newRow("empty fields, stored as a slash")
+        << QVariantMap{{"Server2", "/"}, {"Server3", "/"}, {"Server4", Server4Address}} << builtIn() << QVector<int>{4};
+    QTest::newRow("one address under two servers")
+        << QVariantMap{{"Server3", Server3Address}, {"Server4", Server3Address}} << builtIn() << QVector<int>{3};
+    QTest::newRow("server 1 stored at the primary's address")
+        << QVariantMap{{"DefaultServer", MirrorAddress}, {"Server3", Server3Address}} << MirrorAddress << QVector<int>{3};
+    QTest::newRow("turned off")
+        << QVariantMap{{"UseOtherServers", false}, {"Server3", Server3Address}} << Server2Address << QVector<int>{};
+}
+
+void TestSettings::otherServersInOrder()
+{
+    QFETCH(QVariantMap, storedValues);
+    QFETCH(QString, primary);
+    QFETCH(QVector<int>, numbers);
+    for (auto it = storedValues.cbegin(); it != storedValues.cend(); ++it)
+        store(it.key().toLatin1().constData(), it.value());
+
+    const QSettings settings(SettingsKeys::Organisation, SettingsKeys::Application);
+    QCOMPARE(SettingsKeys::otherServerNumbers(settings, primary), numbers);
 }
 
 VIREO_TEST_MAIN(TestSettings)
