@@ -107,6 +107,8 @@ void SyncTest::wrongCommandLineExitsWithUsage_data()
         << QStringList{"check", "--server-number", "two"} << "\"two\"";
     QTest::newRow("server not http") << QStringList{"check", "--server", "ftp://host/"} << "http://";
     QTest::newRow("server without host") << QStringList{"check", "--server", "http:///x/"} << "http://";
+    QTest::newRow("mirror not http")
+        << QStringList{"check", "--server", "http://127.0.0.1:1/", "--mirror", "ftp://host/"} << "--mirror needs an http://";
     QTest::newRow("update without packages") << QStringList{"update"} << "--all or at least one";
     QTest::newRow("update with all and a package")
         << QStringList{"update", "--all", "--package", "A"} << "exclude each other";
@@ -143,7 +145,7 @@ void SyncTest::helpAndVersion()
 {
     const SyncRun help = runSync({"--help"});
     QVERIFY2(help.exitCode == 0, qPrintable(describe(help)));
-    for (const char *word : {"check", "update", "--target", "--server-number", "--verify", "--jobs",
+    for (const char *word : {"check", "update", "--target", "--server-number", "--mirror", "--verify", "--jobs",
                              "--limit-rate", "--package", "--all", "--quiet", "--json", "Exit status"})
         QVERIFY2(help.out.contains(word), word);
 
