@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -223,7 +222,7 @@ void IndexFlow::startCheck()
     if (!copies.problem.isEmpty()) {
         // An index that arrived empty is the server's fault; a copy that cannot be read is
         // this machine's, and no other server mends it.
-        if (QFileInfo(request.indexPath).isReadable())
+        if (copies.emptyIndex)
             serverFailed(ServerChoice::unusableIndexReason(), {copies.problem});
         else
             fail({copies.problem});

@@ -148,8 +148,10 @@ IndexFile::LocalCopies IndexFile::readLocalCopies(const QString &deleteIndexPath
     QFile index(indexPath);
     if (!index.open(QIODevice::ReadOnly))
         copies.problem = QCoreApplication::translate("IndexStep", "Error: %1").arg(index.errorString());
-    else if (index.size() < 1)
+    else if (index.size() < 1) {
         copies.problem = QCoreApplication::translate("IndexStep", "Error: The index file has zero size!");
+        copies.emptyIndex = true;
+    }
     return copies;
 }
 

@@ -24,6 +24,8 @@ struct LocalCopies
 {
     QVector<PackageEntry> deleteEntries;
     QString problem;
+    // The problem is the index itself, which arrived empty, not a copy that cannot be read.
+    bool emptyIndex = false;
 };
 LocalCopies readLocalCopies(const QString &deleteIndexPath, const QString &indexPath);
 
