@@ -113,6 +113,7 @@ void IndexFlow::serverFailed(const QString &reason, const QStringList &lines, co
         return;
     }
     phase = Phase::Switching;
+    handedOver = Failure{lines, url, failure};
     const QString failed = choice.current().address;
     // From the event loop: the download that failed is still reporting, and the next server's
     // download replaces it.
@@ -159,6 +160,12 @@ bool IndexFlow::copiesMatchSignature()
 
 void IndexFlow::abortDownloads()
 {
+    // Between two servers nothing is in flight: the run ends as the failed server left it,
+    // instead of asking the next one.
+    if (phase == Phase::Switching) {
+        fail(handedOver.lines, handedOver.url, handedOver.reason);
+        return;
+    }
     signatureDownload->abort();
     download->abort();
 }

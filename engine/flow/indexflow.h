@@ -139,6 +139,8 @@ private:
     IndexDownload *download;
     MirrorCheck *mirrorCheck;
     std::optional<MirrorCheck::Digests> inUse;
+    // Why the last server that handed over failed, for a run aborted before the next one is asked.
+    Failure handedOver;
     SignatureDownload *signatureDownload;
     std::optional<SignedIndex> signedIndex;
     CollectionCheck *check;
