@@ -100,7 +100,12 @@ std::optional<SecretKey> SignedServer::loadKey(const QString &path) const
 
 QString SignedServer::keyLine() const
 {
-    const std::optional<SecretKey> key = loadKey(keyPath(Signer::Key));
+    return keyLineOf(Signer::Key);
+}
+
+QString SignedServer::keyLineOf(Signer signer) const
+{
+    const std::optional<SecretKey> key = loadKey(keyPath(signer));
     return key ? key->publicKey().line() : QString();
 }
 

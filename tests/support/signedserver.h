@@ -39,6 +39,8 @@ public:
     QString targetFolder() const { return plugin + QStringLiteral("/CSL"); }
     // The line of the server's own public key, as the user pastes it.
     QString keyLine() const;
+    // The line of the public key of `signer` (not Nobody).
+    QString keyLineOf(Signer signer) const;
 
     // Publishes the collection and installs its older state.
     bool publishAndInstall();

@@ -60,8 +60,8 @@ private slots:
 
     void nextServerGivesTheIndex_data();
     void nextServerGivesTheIndex();
-    void standInIsHeldToTheActiveServersKey_data();
-    void standInIsHeldToTheActiveServersKey();
+    void standInIsHeldToItsKey_data();
+    void standInIsHeldToItsKey();
     void serverWithOtherIndexFilesServesNoFiles_data();
     void serverWithOtherIndexFilesServesNoFiles();
     void runFailsWhenNoServerGivesTheIndex();
@@ -76,8 +76,9 @@ private:
     };
 
     void breakServer(HttpTestServer &server, Fault fault) const;
-    // A run from server 0 with the others in `others` (numbers), server 0 held to `key`.
-    Run runIndex(const QString &key, const QVector<int> &others);
+    // A run from server 0 held to `key`, with the others in `others` (numbers), each given
+    // `othersKey`.
+    Run runIndex(const QString &key, const QVector<int> &others, const QString &othersKey = QString());
     // Kept from the start, as a stopped server has no port.
     QString address(int number) const { return addresses.at(number); }
 
@@ -148,13 +149,14 @@ void IndexFlowServersTest::breakServer(HttpTestServer &server, Fault fault) cons
     }
 }
 
-IndexFlowServersTest::Run IndexFlowServersTest::runIndex(const QString &key, const QVector<int> &others)
+IndexFlowServersTest::Run IndexFlowServersTest::runIndex(const QString &key, const QVector<int> &others,
+                                                         const QString &othersKey)
 {
     IndexFlow::Request request;
     request.server = address(0);
     request.publicKey = key;
     for (int number : others)
-        request.otherServers.append({address(number), QString()});
+        request.otherServers.append({address(number), othersKey});
     request.indexFileName = IndexPath.mid(1);
     request.deleteIndexFileName = DeleteIndexPath.mid(1);
     request.indexPath = work->filePath("copies/index");
@@ -212,30 +214,35 @@ void IndexFlowServersTest::nextServerGivesTheIndex()
     QVERIFY(!run.result.check.packages.isEmpty());
 }
 
-void IndexFlowServersTest::standInIsHeldToTheActiveServersKey_data()
+void IndexFlowServersTest::standInIsHeldToItsKey_data()
 {
-    QTest::addColumn<bool>("higherSerialSeen");
+    QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("refusal");
 
-    QTest::newRow("stand-in without a signature") << false << SignedCases::NotSigned;
+    // Each would pass were the stand-in taken unsigned, or held to the wrong key or memory.
+    QTest::newRow("stand-in without a signature") << "no signature" << SignedCases::NotSigned;
     QTest::newRow("stand-in with a signature older than the active server's last")
-        << true << SignedCases::Rollback;
+        << "older signature" << SignedCases::Rollback;
+    QTest::newRow("stand-in with a key of its own, which did not sign") << "own key" << SignedCases::NotSigned;
 }
 
-void IndexFlowServersTest::standInIsHeldToTheActiveServersKey()
+void IndexFlowServersTest::standInIsHeldToItsKey()
 {
-    QFETCH(bool, higherSerialSeen);
+    QFETCH(QString, situation);
     QFETCH(QString, refusal);
-    if (higherSerialSeen) {
+    QString standInKey;
+    if (situation == "older signature") {
         QVERIFY(signedServer->sign(SignedCases::signing(Signer::Key, baseSerial, 100, SignedCases::Day)));
         QVERIFY(runIndex(signedServer->keyLine(), {}).finished);
         QVERIFY(signedServer->sign(SignedCases::signing(Signer::Key, baseSerial, 1, SignedCases::Day)));
-    } else {
+    } else if (situation == "no signature") {
         servers[1]->setResponse(SignaturePath, Response::status(404, "Not Found"));
+    } else {
+        standInKey = signedServer->keyLineOf(Signer::Stranger);
     }
     servers[0]->stop();
 
-    const Run run = runIndex(signedServer->keyLine(), {1});
+    const Run run = runIndex(signedServer->keyLine(), {1}, standInKey);
 
     QVERIFY2(!run.finished, qPrintable(run.serverLines.join('\n')));
     QCOMPARE(run.serverLines.size(), 1);
