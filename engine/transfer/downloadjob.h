@@ -8,6 +8,8 @@
 #include "transferoutcome.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QSet>
 #include <QObject>
 #include <QTimer>
 
@@ -51,6 +53,8 @@ signals:
     void downloadingAgain();
     // The server answered over a connection that carries many requests at once.
     void connectionMultiplexed();
+    // A line on a server: the file is fetched from another one, or the server is dropped.
+    void serverNotice(const QString &line);
     void finished(const TransferOutcome &outcome);
 
 private:
@@ -62,6 +66,8 @@ private:
     void sendRequest();
     void takeAnswerHead();
     bool answerIsBody() const;
+    QByteArray answerValidator() const;
+    bool sameValidator() const;
     void store(const QByteArray &data);
     void countProgress();
     void complete();
@@ -72,7 +78,10 @@ private:
     static void startPlacing(TransferContext &context, const std::shared_ptr<JobMailbox> &mailbox,
                              const PlacingTask &task);
     void placingDone(const PlacingTask::Result &result);
-    void startOver();
+    bool fetchAgain(const QString &reason);
+    QUrl urlOn(int server) const;
+    void endAttempt();
+    bool tryElsewhere(const QString &reason);
     void retryLater(std::chrono::milliseconds delay);
     void keepForResume();
     void fail(const QStringList &lines, const QString &reason);
@@ -112,4 +121,10 @@ private:
     int transientRetries = 0;
     int mismatchRetries = 0;
     int attempts = 0;
+    // The server of the current or last attempt, and those the file has failed on.
+    int server = -1;
+    QSet<int> failedOn;
+    bool attemptOpen = false;
+    qint64 attemptBytes = 0;
+    QElapsedTimer attemptClock;
 };
