@@ -323,6 +323,7 @@ void DownloadJob::store(const QByteArray &data)
     }
     received += data.size();
     attemptBytes += data.size();
+    context.servers->received(server, data.size());
     context.counters->bytesReceived += data.size();
     countProgress();
 }

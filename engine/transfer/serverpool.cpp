@@ -1,13 +1,31 @@
 #include "serverpool.h"
 
+#include <chrono>
+
 namespace {
 // What the earlier downloads still weigh when another one is measured.
 constexpr double Decay = 0.7;
 } // namespace
 
-ServerPool::ServerPool(const QStringList &addresses)
-    : addresses(addresses.isEmpty() ? QStringList{QString()} : addresses), servers(int(this->addresses.size()))
+ServerPool::ServerPool(const QStringList &addresses, Clock clock)
+    : addresses(addresses.isEmpty() ? QStringList{QString()} : addresses), clock(std::move(clock)),
+      servers(int(this->addresses.size()))
 {
+}
+
+ServerPool::Clock ServerPool::steadyClock()
+{
+    return [] {
+        using namespace std::chrono;
+        return qint64(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    };
+}
+
+void ServerPool::markStalled()
+{
+    const qint64 now = clock();
+    for (Server &server : servers)
+        server.stalled = server.downloads > 0 && now - server.lastSign >= StalledAfterMs;
 }
 
 QVector<int> ServerPool::candidates(const QSet<int> &failedOn) const
@@ -24,33 +42,43 @@ QVector<int> ServerPool::candidates(const QSet<int> &failedOn) const
     return untried.isEmpty() ? usable : untried;
 }
 
-bool ServerPool::isFast(const Server &server, double fastest) const
+bool ServerPool::isFast(const Server &server, double fastest, bool allStalled)
 {
+    if (server.stalled)
+        return allStalled;
     return !server.measured() || server.speed() >= FastShare * fastest;
 }
 
 int ServerPool::choose(const QSet<int> &failedOn)
 {
     const std::lock_guard<std::mutex> lock(mutex);
+    markStalled();
     const QVector<int> open = candidates(failedOn);
     double fastest = 0;
-    for (const int server : open)
+    bool allStalled = true;
+    for (const int server : open) {
+        if (servers.at(server).stalled)
+            continue;
+        allStalled = false;
         fastest = qMax(fastest, servers.at(server).speed());
+    }
+    const auto fast = [&](int server) { return isFast(servers.at(server), fastest, allStalled); };
     int chosen = -1;
     // A slow server left alone for ProbeEvery choices is measured again.
     for (const int server : open) {
         const Server &candidate = servers.at(server);
-        if (isFast(candidate, fastest) || choices - candidate.lastChosen < ProbeEvery)
+        if (fast(server) || candidate.downloads > 0 || choices - candidate.lastChosen < ProbeEvery)
             continue;
         if (chosen < 0 || candidate.lastChosen < servers.at(chosen).lastChosen)
             chosen = server;
     }
     if (chosen < 0)
         for (const int server : open)
-            if (isFast(servers.at(server), fastest)
-                && (chosen < 0 || servers.at(server).downloads < servers.at(chosen).downloads))
+            if (fast(server) && (chosen < 0 || servers.at(server).downloads < servers.at(chosen).downloads))
                 chosen = server;
     Server &picked = servers[chosen];
+    if (picked.downloads == 0)
+        picked.lastSign = clock();
     ++picked.downloads;
     picked.lastChosen = choices++;
     return chosen;
@@ -65,12 +93,20 @@ bool ServerPool::hasServerBesides(const QSet<int> &failedOn) const
     return false;
 }
 
+void ServerPool::received(int server, qint64 bytes)
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    Server &sender = servers[server];
+    sender.received += bytes;
+    sender.lastSign = clock();
+}
+
 void ServerPool::attemptEnded(int server, qint64 bytes, qint64 elapsedMs)
 {
     const std::lock_guard<std::mutex> lock(mutex);
     Server &ended = servers[server];
     ended.downloads = qMax(0, ended.downloads - 1);
-    ended.received += qMax<qint64>(0, bytes);
+    ended.lastSign = clock();
     if (bytes <= 0)
         return;
     ended.bytes = ended.bytes * Decay + double(bytes);

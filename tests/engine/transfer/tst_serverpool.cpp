@@ -24,9 +24,11 @@ QSet<int> serverSet(const QString &numbers)
 
 // Plays a history on the pool, steps separated by blanks:
 //   c          a download is handed out (and stays in flight)
+//   r<s>=B     B body bytes arrived from server s
 //   e<s>=B/MS  an attempt on server s ended with B body bytes after MS milliseconds
 //   f<s>       server s failed a file;  ok<s>  a file from server s was placed
-void play(ServerPool &pool, const QString &history)
+//   t+MS       MS milliseconds go by
+void play(ServerPool &pool, qint64 &now, const QString &history)
 {
     for (const QString &step : history.split(' ', Qt::SkipEmptyParts)) {
         if (step == "c") {
@@ -34,6 +36,11 @@ void play(ServerPool &pool, const QString &history)
         } else if (step.startsWith('e')) {
             const QStringList parts = step.mid(1).split(QRegularExpression("[=/]"));
             pool.attemptEnded(parts.at(0).toInt(), parts.at(1).toLongLong(), parts.at(2).toLongLong());
+        } else if (step.startsWith('r')) {
+            const QStringList parts = step.mid(1).split('=');
+            pool.received(parts.at(0).toInt(), parts.at(1).toLongLong());
+        } else if (step.startsWith("t+")) {
+            now += step.mid(2).toLongLong();
         } else if (step.startsWith('f')) {
             pool.failed(step.mid(1).toInt());
         } else if (step.startsWith("ok")) {
@@ -77,6 +84,18 @@ private slots:
         QTest::newRow("80 % of the fastest still gets files") << 2 << "c c e0=100000/100 e1=80000/100" << "" << "0 1 0 1";
         QTest::newRow("76 % of the fastest still gets files") << 2 << "c c e0=100000/100 e1=76000/100" << "" << "0 1 0 1";
         QTest::newRow("70 % of the fastest only when probed") << 2 << "c c e0=100000/100 e1=70000/100" << "" << "0 0 0 0 0 0 0 1 0 0";
+        QTest::newRow("one probe at a time")
+            << 2 << "c c e0=100000/100 e1=1000/100" << "" << "0 0 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0";
+        QTest::newRow("nothing for 3 s from a server's downloads: slow at once")
+            << 2 << "c c t+2000 r0=1000 t+1000" << "" << "0 0 0 0 0 0 0 0 0 0";
+        QTest::newRow("nothing for just under 3 s") << 2 << "c c t+2999" << "" << "0 1 0 1";
+        QTest::newRow("a byte ends the stall") << 2 << "c c t+2000 r0=1000 t+1000 r1=10" << "" << "0 1 0 1";
+        QTest::newRow("an ended attempt ends the stall")
+            << 2 << "c c c c t+2000 r0=1000 t+1000 e1=0/3000" << "" << "1 0 1 0";
+        QTest::newRow("every server stalled: as if none were")
+            << 2 << "c c t+5000" << "" << "0 1 0 1";
+        QTest::newRow("an idle server is no stalled one")
+            << 2 << "c c e1=0/10 t+60000 r0=1" << "" << "1 0 1 0";
         QTest::newRow("the slow one first when faster") << 2 << "c c e0=10000/100 e1=100000/100" << "" << "1 1 1 1";
         QTest::newRow("an unmeasured server counts as fast")
             << 3 << "c c e0=100000/100 e1=1000/100" << "" << "0 2 0 2";
@@ -109,8 +128,9 @@ private slots:
         QFETCH(QString, history);
         QFETCH(QString, failedOn);
         QFETCH(QString, expected);
-        ServerPool pool(addresses(servers));
-        play(pool, history);
+        qint64 now = 0;
+        ServerPool pool(addresses(servers), [&now] { return now; });
+        play(pool, now, history);
         QCOMPARE(nextChoices(pool, expected.count(' ') + 1, serverSet(failedOn)), expected);
     }
 
@@ -131,8 +151,9 @@ private slots:
         QFETCH(QString, history);
         QFETCH(QString, failedOn);
         QFETCH(bool, expected);
-        ServerPool pool(addresses(3));
-        play(pool, history);
+        qint64 now = 0;
+        ServerPool pool(addresses(3), [&now] { return now; });
+        play(pool, now, history);
         QCOMPARE(pool.hasServerBesides(serverSet(failedOn)), expected);
     }
 
@@ -150,12 +171,13 @@ private slots:
         QVERIFY(!pool.isDropped(0));
     }
 
-    // The summary's shares: every attempt's bytes, also of attempts that failed or measured
+    // The summary's shares: every byte that arrived, also of attempts that failed or measured
     // nothing, per server in the order given.
     void bytesPerServer()
     {
-        ServerPool pool(addresses(3));
-        play(pool, "c c c e0=1000/10 e2=500/0 e0=24/1000 e1=0/5");
+        qint64 now = 0;
+        ServerPool pool(addresses(3), [&now] { return now; });
+        play(pool, now, "c c c r0=1000 r2=500 r0=24 e0=1024/10 e2=500/0 e1=0/5");
         QCOMPARE(pool.bytesByServer(), (QVector<qint64>{1024, 0, 500}));
         QVERIFY(pool.speed(2) > 0);
         QCOMPARE(pool.speed(1), 0.0);
