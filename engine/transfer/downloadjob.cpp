@@ -98,7 +98,9 @@ void DownloadJob::start()
 }
 
 // A partial of an earlier run of the same file (same path, size and checksum) with the validator
-// of its answer is continued.
+// of its answer is continued, from whichever server the attempt goes to: the rest is asked for
+// with If-Range on that validator, so a server whose copy has another ETag or Last-Modified sends
+// the whole file instead, and the body starts over (see takeAnswerHead).
 bool DownloadJob::resumeLeftover()
 {
     if (item.listedSize <= ResumeFrom)

@@ -22,7 +22,8 @@ struct TransferContext;
 
 // One file of a transfer run, from its first request to its placing: it receives into the
 // partial folder (a large body is written and hashed on threads of its own while it arrives),
-// tries again after transient failures (resuming a large body where it broke off), and once the
+// tries again after transient failures (resuming a large body where it broke off; on another of
+// the run's servers first when one is left that has not failed it), and once the
 // body is all there has it checked and renamed into place on the run's pool. Lives on the thread
 // of one of the run's lanes; finished() is emitted once.
 class DownloadJob : public QObject

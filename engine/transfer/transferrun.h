@@ -15,8 +15,9 @@ class TransferWorker;
 
 // The downloads of one update run, on threads of their own (never the caller's). Files start in
 // list order with up to `parallel` in flight; each is received into the target's partial folder,
-// hashed as it arrives, tried again after transient failures (resuming large bodies), checked
-// against its listed size and MD5, and renamed into place (clearing what the delete index names
+// hashed as it arrives, tried again after transient failures (resuming large bodies; first on
+// another of the servers when there are several, see ServerPool), checked against its listed
+// size and MD5, and renamed into place (clearing what the delete index names
 // out of its way, keeping the plugin data files' backups). The signals arrive queued on the
 // thread this object lives on; their order for one file is always fileStarted, then
 // fileFinished (a file refused before its start gets only fileFinished).

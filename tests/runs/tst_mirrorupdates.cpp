@@ -212,7 +212,7 @@ private slots:
     void cleanup()
     {
         servers.clear();
-        for (int copy = 1; copy <= 3; ++copy)
+        for (int copy = 1; copy <= 4; ++copy)
             QVERIFY(QDir(folder(copy)).removeRecursively());
         DownloadRetry::setBackoffUnit(std::chrono::milliseconds(1000));
         RequestPolicy::setTransferTimeout(std::chrono::milliseconds(30000));
@@ -330,6 +330,59 @@ private slots:
         QCOMPARE(run.serverLines.size(), 2);
         QVERIFY(run.serverLines.at(0).endsWith(fast->baseUrl()));
         QVERIFY(run.serverLines.at(1).endsWith(slow->baseUrl()));
+    }
+
+    // A large body cut off on one server goes on from another only when that one names the same
+    // validator (same ETag as the first server gave); another copy is fetched whole.
+    void resumeOnAnother_data()
+    {
+        QTest::addColumn<bool>("sameCopy");
+        QTest::newRow("the same copy: continued") << true;
+        QTest::newRow("another copy: fetched whole") << false;
+    }
+
+    void resumeOnAnother()
+    {
+        QFETCH(bool, sameCopy);
+        const QByteArray large = patterned(3 * 1024 * 1024, 77);
+        const QString path = QStringLiteral("Large/textures/large.png");
+        QVERIFY(NginxSite::publish(folder(3), {{QStringLiteral("Large"), {{QStringLiteral("textures/large.png"), large}}}}));
+        QString second = folder(3);
+        if (!sameCopy) {
+            second = folder(4);
+            QVERIFY(writeFile(second + '/' + IndexName, readFile(folder(3) + '/' + IndexName)));
+            QVERIFY(writeFile(second + '/' + DeleteIndexName, readFile(folder(3) + '/' + DeleteIndexName)));
+            QVERIFY(writeFile(second + '/' + path, large));
+            // nginx's ETag is made of the modification second and the size.
+            QFile copy(second + '/' + path);
+            QVERIFY(copy.open(QIODevice::ReadWrite));
+            QVERIFY(copy.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        NginxServer *cut = startServer(folder(3), "512k");
+        NginxServer *other = startServer(second);
+        QVERIFY(cut && other);
+        bool stopped = false;
+        const UpdateRun run = update(1, [&](UpdateFlow &flow) {
+            if (!stopped && flow.figures().bytesDone >= 3 * 512 * 1024) {
+                cut->stop();
+                stopped = true;
+            }
+        });
+        QVERIFY(run.ended);
+        QVERIFY(stopped);
+        QCOMPARE(run.outcome.failedFiles, 0);
+        QCOMPARE(readFile(site.target() + '/' + path), large);
+        const QList<NginxServer::Request> requests = other->requests();
+        QVERIFY(!requests.isEmpty());
+        const NginxServer::Request &last = requests.last();
+        QVERIFY(last.path.endsWith(path));
+        if (sameCopy) {
+            QCOMPARE(last.status, 206);
+            QVERIFY2(last.bodyBytesSent < large.size() - 1024 * 1024, qPrintable(QString::number(last.bodyBytesSent)));
+        } else {
+            QCOMPARE(last.status, 200);
+            QCOMPARE(last.bodyBytesSent, qint64(large.size()));
+        }
     }
 
     // A file no server has is asked of each once, and its failure names the one asked last
