@@ -99,7 +99,15 @@ int main(int argc, char *argv[])
         clock.start();
         update.start(request);
     });
-    QObject::connect(&update, &UpdateFlow::serverNotice, &app, [](const QString &line) { print("notice=" + line); });
+    QObject::connect(&update, &UpdateFlow::serverNotice, &app, [&](const QString &line) {
+        print(QStringLiteral("notice=%1 s: %2").arg(double(clock.elapsed()) / 1000.0, 0, 'f', 1).arg(line));
+    });
+    QObject::connect(&update, &UpdateFlow::fileFinished, &app, [&](const TransferOutcome &file) {
+        print(QStringLiteral("file=%1 s: %2 from %3 after %4 attempts")
+                  .arg(double(clock.elapsed()) / 1000.0, 0, 'f', 1)
+                  .arg(update.item(file.index).relativePath, file.server)
+                  .arg(file.attempts));
+    });
     QObject::connect(&update, &UpdateFlow::progress, &app, [&](const UpdateFlow::Figures &figures) {
         if (stopped || arguments.stopShare < 0 || figures.bytesTotal <= 0
             || double(figures.bytesDone) < arguments.stopShare * double(figures.bytesTotal))

@@ -21,6 +21,8 @@ constexpr qint64 ReadBufferSize = 1024 * 1024;
 constexpr qint64 LargeReadBufferSize = 4 * 1024 * 1024;
 // Read and written in pieces of this size at most, so the lane's event loop never waits long.
 constexpr qint64 ReadPiece = 256 * 1024;
+// How often a download looks whether its server has stopped sending.
+constexpr int StallCheckMs = 500;
 
 QString translated(const char *text)
 {
@@ -48,6 +50,8 @@ DownloadJob::DownloadJob(int index, const TransferItem &item, const QString &ste
 {
     retryTimer.setSingleShot(true);
     connect(&retryTimer, &QTimer::timeout, this, &DownloadJob::sendRequest);
+    stallTimer.setInterval(StallCheckMs);
+    connect(&stallTimer, &QTimer::timeout, this, &DownloadJob::leaveIfStalled);
 }
 
 DownloadJob::~DownloadJob()
@@ -60,6 +64,7 @@ void DownloadJob::dropReply()
 {
     if (!reply)
         return;
+    stallTimer.stop();
     endAttempt();
     NetReply *dropped = reply;
     reply = nullptr;
@@ -178,7 +183,10 @@ void DownloadJob::sendRequest()
     replyEnded = false;
     oversize = false;
     rangeRefused = false;
+    leftStalled = false;
     reply = transport->get(request);
+    if (context.servers->count() > 1)
+        stallTimer.start();
     connect(reply, &NetReply::metaDataChanged, this, &DownloadJob::takeAnswerHead);
     connect(reply, &NetReply::readyRead, this, &DownloadJob::pump);
     connect(reply, &NetReply::finished, this, [this] {
@@ -223,6 +231,26 @@ bool DownloadJob::tryElsewhere(const QString &reason)
                               .arg(address)
                               .arg(ServerPool::DropAfterFailures));
     return elsewhere;
+}
+
+void DownloadJob::leaveIfStalled()
+{
+    if (!reply || replyEnded || !context.servers->shouldLeave(server, failedOn))
+        return;
+    leftStalled = true;
+    reply->abort(); // its end arrives at complete()
+}
+
+// Like a transient failure, but never the same server again at once: the budget is not touched.
+void DownloadJob::resumeElsewhere(const QString &reason)
+{
+    tryElsewhere(reason);
+    if (received > ResumeFrom && !validator.isEmpty())
+        keepForResume();
+    else
+        startAfresh();
+    if (!done)
+        retryLater(std::chrono::milliseconds(0));
 }
 
 bool DownloadJob::answerIsBody() const
@@ -345,9 +373,15 @@ void DownloadJob::complete()
     reply = nullptr;
     finishedReply->disconnect(this);
     finishedReply->deleteLater();
+    stallTimer.stop();
     endAttempt();
     if (cancelled) {
         endCancelled();
+        return;
+    }
+    if (leftStalled) {
+        resumeElsewhere(translated(QT_TRANSLATE_NOOP("UpdateStep", "no data for %1 seconds while another server sends"))
+                            .arg(ServerPool::StalledAfterMs / 1000));
         return;
     }
     if (!writeError.isEmpty()) {

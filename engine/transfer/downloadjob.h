@@ -83,6 +83,8 @@ private:
     QUrl urlOn(int server) const;
     void endAttempt();
     bool tryElsewhere(const QString &reason);
+    void leaveIfStalled();
+    void resumeElsewhere(const QString &reason);
     void retryLater(std::chrono::milliseconds delay);
     void keepForResume();
     void fail(const QStringList &lines, const QString &reason);
@@ -103,6 +105,9 @@ private:
     // After the hasher: its thread may still hand on to the hasher until it is joined.
     DownloadWriter writer;
     QTimer retryTimer;
+    // Looks now and then whether the attempt's server has stopped sending (ServerPool::shouldLeave).
+    QTimer stallTimer;
+    bool leftStalled = false;
     std::shared_ptr<JobMailbox> mailbox;
     NetReply *reply = nullptr;
     bool replyEnded = false;

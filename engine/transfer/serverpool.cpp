@@ -101,6 +101,18 @@ void ServerPool::received(int server, qint64 bytes)
     sender.lastSign = clock();
 }
 
+bool ServerPool::shouldLeave(int server, const QSet<int> &failedOn)
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    markStalled();
+    if (!servers.at(server).stalled)
+        return false;
+    for (int other = 0; other < servers.size(); ++other)
+        if (other != server && !servers.at(other).dropped && !servers.at(other).stalled && !failedOn.contains(other))
+            return true;
+    return false;
+}
+
 void ServerPool::attemptEnded(int server, qint64 bytes, qint64 elapsedMs)
 {
     const std::lock_guard<std::mutex> lock(mutex);

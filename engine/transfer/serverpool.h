@@ -19,7 +19,8 @@
 // gone elsewhere (the one left alone longest first), so that its speed is measured again and it
 // comes back when it has become fast; one at a time, since a server that has stopped answering
 // holds each download it gets until the no-data timeout. Such a server counts as slow as soon as
-// its downloads have brought no byte for StalledAfterMs, long before they time out. A server
+// its downloads have brought no byte for StalledAfterMs, long before they time out, and its
+// downloads leave it for a server that is not stalled (see shouldLeave()). A server
 // whose attempts fail DropAfterFailures times in a row is no longer chosen, unless it is the last
 // one left: a run with one server goes on as it would without the others.
 //
@@ -49,6 +50,11 @@ public:
     int choose(const QSet<int> &failedOn);
     // Whether a usable server is left that the file has not failed on.
     bool hasServerBesides(const QSet<int> &failedOn) const;
+    // Whether a download on `server` should be given up for another server now: nothing has
+    // come from `server` for StalledAfterMs while it has downloads, and a usable server that is
+    // not stalled is left that the file has not failed on. Waiting for the no-data timeout would
+    // hold the download's slot, and with all of them on one server that stopped, the whole run.
+    bool shouldLeave(int server, const QSet<int> &failedOn);
 
     // Body bytes as they arrive.
     void received(int server, qint64 bytes);

@@ -157,6 +157,31 @@ private slots:
         QCOMPARE(pool.hasServerBesides(serverSet(failedOn)), expected);
     }
 
+    // A download gives up a server that has stopped sending only for one that has not.
+    void leaving_data()
+    {
+        QTest::addColumn<QString>("history");
+        QTest::addColumn<QString>("failedOn");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("sending") << "c c t+2000 r0=1 r1=1 t+2000" << "" << false;
+        QTest::newRow("stalled, the other sends") << "c c t+2000 r1=1 t+1000" << "" << true;
+        QTest::newRow("stalled, so is the other") << "c c t+3000" << "" << false;
+        QTest::newRow("stalled, the other idle") << "c c e1=0/10 t+3000" << "" << true;
+        QTest::newRow("stalled, the file failed on the other") << "c c t+2000 r1=1 t+1000" << "1" << false;
+        QTest::newRow("stalled, the other dropped") << "c c t+2000 r1=1 t+1000 f1 f1 f1 f1 f1" << "" << false;
+    }
+
+    void leaving()
+    {
+        QFETCH(QString, history);
+        QFETCH(QString, failedOn);
+        QFETCH(bool, expected);
+        qint64 now = 0;
+        ServerPool pool(addresses(2), [&now] { return now; });
+        play(pool, now, history);
+        QCOMPARE(pool.shouldLeave(0, serverSet(failedOn)), expected);
+    }
+
     // The caller tells the user once, on the failure that drops the server.
     void dropIsToldOnce()
     {
