@@ -3,6 +3,7 @@
 // must arrive whole from the others.
 #include "collectionfixture.h"
 #include "downloadretry.h"
+#include "httptestserver.h"
 #include "indexflow.h"
 #include "nginxserver.h"
 #include "nginxsite.h"
@@ -88,6 +89,8 @@ class TestMirrorUpdates : public QObject
     NginxSite site;
     QStringList folders;
     std::vector<std::unique_ptr<NginxServer>> servers;
+    std::unique_ptr<HttpTestServer> silent;
+    QStringList extraServers;
     IndexFlow::Result index;
 
     QString folder(int copy) const { return site.path() + QStringLiteral("/served%1").arg(copy); }
@@ -120,7 +123,7 @@ class TestMirrorUpdates : public QObject
         QStringList urls;
         for (const std::unique_ptr<NginxServer> &server : servers)
             urls.append(server->baseUrl());
-        return urls;
+        return urls + extraServers;
     }
 
     // The index run a window would make against the first server.
@@ -212,6 +215,8 @@ private slots:
     void cleanup()
     {
         servers.clear();
+        silent.reset();
+        extraServers.clear();
         for (int copy = 1; copy <= 4; ++copy)
             QVERIFY(QDir(folder(copy)).removeRecursively());
         DownloadRetry::setBackoffUnit(std::chrono::milliseconds(1000));
@@ -383,6 +388,31 @@ private slots:
             QCOMPARE(last.status, 200);
             QCOMPARE(last.bodyBytesSent, qint64(large.size()));
         }
+    }
+
+    // A server that takes the requests for files and then sends nothing: its downloads leave it
+    // for the one that sends long before the no-data timeout would end them.
+    void serverFallsSilent()
+    {
+        RequestPolicy::setTransferTimeout(std::chrono::milliseconds(60000));
+        QVERIFY(startServer(site.served()));
+        QVERIFY(copyCollection(folder(1) + "/package"));
+        silent = std::make_unique<HttpTestServer>();
+        silent->setRoot(folder(1));
+        silent->setHandler([](const HttpTestServer::Request &request) -> std::optional<HttpTestServer::Response> {
+            if (request.path.endsWith(".obj"))
+                return HttpTestServer::Response::stall();
+            return std::nullopt;
+        });
+        QVERIFY(silent->start());
+        extraServers.append(silent->baseUrl() + "package/");
+        const UpdateRun run = update(4);
+        QVERIFY(run.ended);
+        QCOMPARE(run.outcome.failedFiles, 0);
+        verifyInstalled();
+        const QStringList left = run.notices.filter(extraServers.first()).filter("no data for 3 seconds");
+        QVERIFY2(!left.isEmpty(), qPrintable(run.notices.join('\n')));
+        QCOMPARE(run.notices.filter("No data arrived"), QStringList());
     }
 
     // A file no server has is asked of each once, and its failure names the one asked last
