@@ -6,8 +6,8 @@
 #include "ownfile.h"
 #include "placingrules.h"
 #include "ratelimit.h"
-#include "serverpool.h"
 #include "requestpolicy.h"
+#include "serverpool.h"
 #include "transfercontext.h"
 #include "transfercounters.h"
 
@@ -241,7 +241,8 @@ void DownloadJob::leaveIfStalled()
     reply->abort(); // its end arrives at complete()
 }
 
-// Like a transient failure, but never the same server again at once: the budget is not touched.
+// Like a transient failure, but the retry budget is not touched: the server did not refuse the
+// file, it stopped sending while another one sends.
 void DownloadJob::resumeElsewhere(const QString &reason)
 {
     tryElsewhere(reason);
