@@ -33,6 +33,10 @@ UpdateStep::UpdateStep(QWidget *parent, Ui::MainWindow *ui) : BaseSteps(parent, 
     connect(flow, &UpdateFlow::progress, this, &UpdateStep::showPending);
     connect(flow, &UpdateFlow::packagesProgressed, this, &UpdateStep::showPackages);
     connect(flow, &UpdateFlow::finished, this, &UpdateStep::flowFinished);
+    connect(flow, &UpdateFlow::serverNotice, this, [this](const QString &line) {
+        if (running)
+            pendingLines.append(line);
+    });
     connect(this, &UpdateStep::cancelDownloading, flow, &UpdateFlow::cancel);
 }
 
@@ -46,7 +50,7 @@ void UpdateStep::StartUpdate(QVector<PackageEntry> candidates, IndexStep *indexS
     {
         QSettings settings(SettingsKeys::Organisation, SettingsKeys::Application);
         targetFolder = settings.value(SettingsKeys::FolderName).toString();
-        request.server = settings.value(SettingsKeys::CurServer).toString();
+        request.servers = QStringList{settings.value(SettingsKeys::CurServer).toString()};
     }
     this->indexStep = indexStep;
     failures.clear();
@@ -128,7 +132,10 @@ void UpdateStep::fileFinished(const TransferOutcome &outcome)
         return;
     if (!inFileOrder)
         pendingLines.append(outcome.lines);
-    failures.append(tr("Not updated: <%1>; Reason: %2").arg(flow->item(outcome.index).targetPath, outcome.reason));
+    const QString path = flow->item(outcome.index).targetPath;
+    const QString server = flow->serverOf(outcome);
+    failures.append(server.isEmpty() ? tr("Not updated: <%1>; Reason: %2").arg(path, outcome.reason)
+                                     : tr("Not updated: <%1>; Reason: %2; Server: %3").arg(path, outcome.reason, server));
 }
 
 void UpdateStep::showPackages(const QVector<PackageProgress> &packages)
@@ -239,6 +246,7 @@ void UpdateStep::EndUpdate()
     if (outcome.removedFiles > 0)
         lines.append(tr("Cleanup procedure done. Removed %1 files.").arg(outcome.removedFiles));
     lines.append(flow->changeLines());
+    lines.append(flow->serverLines());
     if (outcome.failedFiles <= 0) {
         lines.append(tr("Updating process is successfully done!"));
     } else {

@@ -1,6 +1,7 @@
 #include "updateflow.h"
 
 #include "freespace.h"
+#include "megabytes.h"
 #include "packagecode.h"
 #include "packageversions.h"
 #include "partialfolder.h"
@@ -101,6 +102,7 @@ void UpdateFlow::start(const Request &runRequest)
     outcome = Outcome();
     filesDone = 0;
     lastFigures = Figures();
+    bytesByServer.clear();
     items.clear();
     deletePackages.clear();
     tally.reset(items);
@@ -128,7 +130,7 @@ void UpdateFlow::prepare()
 {
     joinPreparation();
     preparation = std::thread([this, run = runNumber, entries = request.entries, packages = request.packages,
-                               folder = request.targetFolder, server = request.server,
+                               folder = request.targetFolder, server = request.servers.value(0),
                                deletes = request.deleteEntries, signedFiles = request.signedFiles,
                                versionsFolder = request.versionsFolder,
                                withVersions = !request.packageLines.isEmpty()] {
@@ -197,6 +199,7 @@ void UpdateFlow::startTransfers()
 {
     TransferRun::Options options;
     options.targetFolder = request.targetFolder;
+    options.servers = request.servers;
     options.parallel = request.parallel;
     options.bytesPerSecond = request.bytesPerSecond;
     options.cleanup = plan;
@@ -209,6 +212,7 @@ void UpdateFlow::startTransfers()
     });
     connect(transfers, &TransferRun::fileFinished, this, &UpdateFlow::countFinishedFile);
     connect(transfers, &TransferRun::finished, this, &UpdateFlow::transfersFinished);
+    connect(transfers, &TransferRun::serverNotice, this, &UpdateFlow::serverNotice);
     transfers->start(options, items);
     progressTimer.start();
 }
@@ -284,6 +288,7 @@ void UpdateFlow::end(Outcome::End how)
     lastFigures.filesTotal = items.size();
     reportPackages();
     if (transfers) {
+        bytesByServer = transfers->bytesByServer();
         // Its threads are done: finished() has come.
         transfers->disconnect(this);
         transfers->deleteLater();
@@ -352,6 +357,21 @@ QStringList UpdateFlow::changeLines() const
     for (const PackageChange &change : packageChanges)
         lines.append(changeLine(change));
     return lines;
+}
+
+QStringList UpdateFlow::serverLines() const
+{
+    QStringList lines;
+    for (int server = 0; server < bytesByServer.size() && server < request.servers.size(); ++server)
+        if (bytesByServer.at(server) > 0)
+            lines.append(updateStepText(QT_TRANSLATE_NOOP("UpdateStep", "%1 MB from %2"))
+                             .arg(megabyteFigure(bytesByServer.at(server)), request.servers.at(server)));
+    return lines.size() > 1 ? lines : QStringList();
+}
+
+QString UpdateFlow::serverOf(const TransferOutcome &fileOutcome) const
+{
+    return request.servers.size() > 1 ? fileOutcome.server : QString();
 }
 
 void UpdateFlow::releaseTransfers()

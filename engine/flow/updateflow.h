@@ -50,7 +50,9 @@ public:
     struct Request
     {
         QString targetFolder;
-        QString server; // base address, ending in "/"
+        // Base addresses, each ending in "/": the server the index came from first, then those
+        // that serve the same index, which share the downloads (see ServerPool).
+        QStringList servers;
         QVector<PackageEntry> entries;       // an index run's file records
         QSet<int> packages;                  // the package numbers to update
         QVector<PackageEntry> deleteEntries; // the delete index
@@ -124,6 +126,12 @@ public:
     // "<name>: <old version> → <new version>, <n> files changed, <m> removed", one per change.
     QStringList changeLines() const;
     static QString changeLine(const PackageChange &change);
+    // After finished(), when more than one server sent file bytes: "<n> MB from <server>", one
+    // per server that sent some, in the order of Request::servers; otherwise nothing.
+    QStringList serverLines() const;
+    // The server a file's last attempt went to, when the run had more than one to choose from;
+    // otherwise empty.
+    QString serverOf(const TransferOutcome &outcome) const;
 
 signals:
     void problem(const QStringList &lines);
@@ -134,6 +142,9 @@ signals:
     // Only the packages that may have moved since the last time; never more than a few a second.
     void packagesProgressed(const QVector<PackageProgress> &packages);
     void finished(const UpdateFlow::Outcome &outcome);
+    // A line on a server while the files are fetched: one failed a file that is fetched from
+    // another, or failed so many that it is no longer used.
+    void serverNotice(const QString &line);
 
 private:
     void prepare();
@@ -171,6 +182,7 @@ private:
     int filesDone = 0;
     // What figures() gives once the run's transfers have gone.
     Figures lastFigures;
+    QVector<qint64> bytesByServer;
 };
 
 Q_DECLARE_METATYPE(UpdateFlow::Figures)

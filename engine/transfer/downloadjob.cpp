@@ -7,6 +7,7 @@
 #include "placingrules.h"
 #include "ratelimit.h"
 #include "requestpolicy.h"
+#include "serverpool.h"
 #include "transfercontext.h"
 #include "transfercounters.h"
 
@@ -20,6 +21,8 @@ constexpr qint64 ReadBufferSize = 1024 * 1024;
 constexpr qint64 LargeReadBufferSize = 4 * 1024 * 1024;
 // Read and written in pieces of this size at most, so the lane's event loop never waits long.
 constexpr qint64 ReadPiece = 256 * 1024;
+// How often a download looks whether its server has stopped sending.
+constexpr int StallCheckMs = 500;
 
 QString translated(const char *text)
 {
@@ -47,6 +50,8 @@ DownloadJob::DownloadJob(int index, const TransferItem &item, const QString &ste
 {
     retryTimer.setSingleShot(true);
     connect(&retryTimer, &QTimer::timeout, this, &DownloadJob::sendRequest);
+    stallTimer.setInterval(StallCheckMs);
+    connect(&stallTimer, &QTimer::timeout, this, &DownloadJob::leaveIfStalled);
 }
 
 DownloadJob::~DownloadJob()
@@ -59,6 +64,8 @@ void DownloadJob::dropReply()
 {
     if (!reply)
         return;
+    stallTimer.stop();
+    endAttempt();
     NetReply *dropped = reply;
     reply = nullptr;
     dropped->disconnect(this);
@@ -96,7 +103,9 @@ void DownloadJob::start()
 }
 
 // A partial of an earlier run of the same file (same path, size and checksum) with the validator
-// of its answer is continued.
+// of its answer is continued, from whichever server the attempt goes to: the rest is asked for
+// with If-Range on that validator, so a server whose copy has another ETag or Last-Modified sends
+// the whole file instead, and the body starts over (see takeAnswerHead).
 bool DownloadJob::resumeLeftover()
 {
     if (item.listedSize <= ResumeFrom)
@@ -157,8 +166,12 @@ void DownloadJob::sendRequest()
     if (cancelled || done)
         return;
     ++attempts;
+    server = context.servers->choose(failedOn);
+    attemptOpen = true;
+    attemptBytes = 0;
+    attemptClock.start();
     NetRequest request;
-    request.url = item.url;
+    request.url = urlOn(server);
     // The whole body's bound also for a resume: a server that answers it with the whole file
     // starts the body over, and the rest of a resumed body is held to the bound in store().
     request.bodyLimit = bodyLimit();
@@ -170,7 +183,10 @@ void DownloadJob::sendRequest()
     replyEnded = false;
     oversize = false;
     rangeRefused = false;
+    leftStalled = false;
     reply = transport->get(request);
+    if (context.servers->count() > 1)
+        stallTimer.start();
     connect(reply, &NetReply::metaDataChanged, this, &DownloadJob::takeAnswerHead);
     connect(reply, &NetReply::readyRead, this, &DownloadJob::pump);
     connect(reply, &NetReply::finished, this, [this] {
@@ -181,6 +197,61 @@ void DownloadJob::sendRequest()
             oversize = true;
         pump();
     });
+}
+
+// The items' addresses name the first server; the others serve the same relative paths.
+QUrl DownloadJob::urlOn(int chosen) const
+{
+    if (chosen == 0)
+        return item.url;
+    return QUrl(context.servers->address(chosen) + item.relativePath, QUrl::TolerantMode);
+}
+
+void DownloadJob::endAttempt()
+{
+    if (!attemptOpen)
+        return;
+    attemptOpen = false;
+    context.servers->attemptEnded(server, attemptBytes, attemptClock.elapsed());
+}
+
+// The attempt on `server` failed for a reason that may be the server's own: true when another
+// server that has not failed the file is left to try it now, before the retries are spent.
+bool DownloadJob::tryElsewhere(const QString &reason)
+{
+    failedOn.insert(server);
+    const QString address = context.servers->address(server);
+    const bool dropped = context.servers->failed(server);
+    const bool elsewhere = context.servers->hasServerBesides(failedOn);
+    if (elsewhere)
+        emit serverNotice(translated(QT_TRANSLATE_NOOP("UpdateStep", "Server <%1> failed <%2> (%3); fetching it from another server."))
+                              .arg(address, item.targetPath, reason));
+    if (dropped)
+        emit serverNotice(translated(QT_TRANSLATE_NOOP("UpdateStep", "Server <%1> failed %2 files in a row; not used for the rest of this update."))
+                              .arg(address)
+                              .arg(ServerPool::DropAfterFailures));
+    return elsewhere;
+}
+
+void DownloadJob::leaveIfStalled()
+{
+    if (!reply || replyEnded || !context.servers->shouldLeave(server, failedOn))
+        return;
+    leftStalled = true;
+    reply->abort(); // its end arrives at complete()
+}
+
+// Like a transient failure, but the retry budget is not touched: the server did not refuse the
+// file, it stopped sending while another one sends.
+void DownloadJob::resumeElsewhere(const QString &reason)
+{
+    tryElsewhere(reason);
+    if (received > ResumeFrom && !validator.isEmpty())
+        keepForResume();
+    else
+        startAfresh();
+    if (!done)
+        retryLater(std::chrono::milliseconds(0));
 }
 
 bool DownloadJob::answerIsBody() const
@@ -197,7 +268,10 @@ void DownloadJob::takeAnswerHead()
         emit connectionMultiplexed();
     const int status = reply->status();
     if (requestOffset > 0) {
-        if (status == 206 && rangeStart(reply->rawHeader("Content-Range")) != requestOffset) {
+        // A server that ignores If-Range would append another file's bytes to these: the rest is
+        // taken only from an answer that names the same validator, or names none.
+        if (status == 206
+            && (rangeStart(reply->rawHeader("Content-Range")) != requestOffset || !sameValidator())) {
             rangeRefused = true;
             reply->abort();
             return;
@@ -213,8 +287,7 @@ void DownloadJob::takeAnswerHead()
         }
     }
     if (requestOffset == 0) {
-        const QByteArray etag = reply->rawHeader("ETag");
-        validator = etag.isEmpty() || etag.startsWith("W/") ? reply->rawHeader("Last-Modified") : etag;
+        validator = answerValidator();
         if (item.listedSize > ResumeFrom && !validator.isEmpty())
             context.partials.writeValidator(stem, validator);
     }
@@ -225,6 +298,18 @@ void DownloadJob::takeAnswerHead()
         oversize = true;
         reply->abort();
     }
+}
+
+QByteArray DownloadJob::answerValidator() const
+{
+    const QByteArray etag = reply->rawHeader("ETag");
+    return etag.isEmpty() || etag.startsWith("W/") ? reply->rawHeader("Last-Modified") : etag;
+}
+
+bool DownloadJob::sameValidator() const
+{
+    const QByteArray answered = answerValidator();
+    return answered.isEmpty() || answered == validator;
 }
 
 void DownloadJob::pump()
@@ -268,6 +353,8 @@ void DownloadJob::store(const QByteArray &data)
         hasher.add(data);
     }
     received += data.size();
+    attemptBytes += data.size();
+    context.servers->received(server, data.size());
     context.counters->bytesReceived += data.size();
     countProgress();
 }
@@ -287,8 +374,15 @@ void DownloadJob::complete()
     reply = nullptr;
     finishedReply->disconnect(this);
     finishedReply->deleteLater();
+    stallTimer.stop();
+    endAttempt();
     if (cancelled) {
         endCancelled();
+        return;
+    }
+    if (leftStalled) {
+        resumeElsewhere(translated(QT_TRANSLATE_NOOP("UpdateStep", "no data for %1 seconds while another server sends"))
+                            .arg(ServerPool::StalledAfterMs / 1000));
         return;
     }
     if (!writeError.isEmpty()) {
@@ -307,12 +401,9 @@ void DownloadJob::complete()
                   .arg(item.targetPath).arg(item.listedSize)
             : translated(QT_TRANSLATE_NOOP("UpdateStep", "Error: The downloaded file <%1> is larger than %2 MB."))
                   .arg(item.targetPath).arg(TransferItem::UnlistedSizeCap / (1024 * 1024));
-        if (item.listedSize >= 0 && mismatchRetries < DownloadRetry::MismatchRetries) {
-            ++mismatchRetries;
-            startOver();
-            return;
-        }
-        fail({line}, translated(QT_TRANSLATE_NOOP("UpdateStep", "larger than listed")));
+        const QString reason = translated(QT_TRANSLATE_NOOP("UpdateStep", "larger than listed"));
+        if (item.listedSize < 0 || !fetchAgain(reason))
+            fail({line}, reason);
         return;
     }
     if (!RequestPolicy::succeeded(finishedReply)) {
@@ -348,12 +439,8 @@ QString DownloadJob::notWholeLine(const NetReply *finishedReply) const
 // Like a body that differs from the index: fetched once more, then given up.
 void DownloadJob::refuseAnswer(const QString &line)
 {
-    if (mismatchRetries < DownloadRetry::MismatchRetries) {
-        ++mismatchRetries;
-        startOver();
-        return;
-    }
-    fail({line}, line);
+    if (!fetchAgain(line))
+        fail({line}, line);
 }
 
 void DownloadJob::handleFailedReply(const NetReply *finishedReply)
@@ -361,13 +448,17 @@ void DownloadJob::handleFailedReply(const NetReply *finishedReply)
     const QStringList lines = RequestPolicy::failureLines(finishedReply);
     const QString reason = RequestPolicy::timedOut(finishedReply) ? lines.constFirst()
                                                                   : RequestPolicy::failureText(finishedReply);
-    if (DownloadRetry::classify(finishedReply) != DownloadRetry::Kind::Transient
-        || transientRetries >= DownloadRetry::TransientRetries) {
+    const bool elsewhere = tryElsewhere(reason);
+    if (!elsewhere
+        && (DownloadRetry::classify(finishedReply) != DownloadRetry::Kind::Transient
+            || transientRetries >= DownloadRetry::TransientRetries)) {
         fail(lines, reason);
         return;
     }
-    ++transientRetries;
-    const std::chrono::milliseconds delay = DownloadRetry::delayBefore(transientRetries, finishedReply);
+    // Another server is asked at once; the same one after the wait its failure calls for.
+    std::chrono::milliseconds delay(0);
+    if (!elsewhere)
+        delay = DownloadRetry::delayBefore(++transientRetries, finishedReply);
     if (received > ResumeFrom && !validator.isEmpty())
         keepForResume();
     else
@@ -388,13 +479,22 @@ void DownloadJob::keepForResume()
     requestOffset = received;
 }
 
-// Only for a body that arrived whole and was found wrong; what comes next is the stored bytes.
-void DownloadJob::startOver()
+// A body that arrived whole and was found wrong is fetched from another server at once, or else
+// once more from any after a wait; false when neither is left.
+bool DownloadJob::fetchAgain(const QString &reason)
 {
+    const bool elsewhere = tryElsewhere(reason);
+    if (!elsewhere) {
+        if (mismatchRetries >= DownloadRetry::MismatchRetries)
+            return false;
+        ++mismatchRetries;
+    }
+    // What comes next is the stored bytes.
     compressedAllowed = false;
     startAfresh();
     if (!done)
-        retryLater(DownloadRetry::delayBefore(1, nullptr));
+        retryLater(elsewhere ? std::chrono::milliseconds(0) : DownloadRetry::delayBefore(1, nullptr));
+    return true;
 }
 
 void DownloadJob::retryLater(std::chrono::milliseconds delay)
@@ -452,14 +552,13 @@ void DownloadJob::placingDone(const PlacingTask::Result &result)
         outcome.result = TransferOutcome::Result::Placed;
         outcome.md5 = result.md5;
         outcome.removedFiles = result.removedFiles;
+        context.servers->succeeded(server);
         emitOnce(outcome);
         return;
     }
     case PlacingTask::Result::Kind::Mismatch:
-        if (mismatchRetries < DownloadRetry::MismatchRetries) {
-            ++mismatchRetries;
+        if (fetchAgain(result.reason)) {
             emit downloadingAgain();
-            startOver();
             return;
         }
         break;
@@ -521,5 +620,7 @@ void DownloadJob::emitOnce(TransferOutcome outcome)
     }
     outcome.index = index;
     outcome.attempts = attempts;
+    if (server >= 0)
+        outcome.server = context.servers->address(server);
     emit finished(outcome);
 }

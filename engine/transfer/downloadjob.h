@@ -8,6 +8,8 @@
 #include "transferoutcome.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QSet>
 #include <QObject>
 #include <QTimer>
 
@@ -20,7 +22,8 @@ struct TransferContext;
 
 // One file of a transfer run, from its first request to its placing: it receives into the
 // partial folder (a large body is written and hashed on threads of its own while it arrives),
-// tries again after transient failures (resuming a large body where it broke off), and once the
+// tries again after transient failures (resuming a large body where it broke off; on another of
+// the run's servers first when one is left that has not failed it), and once the
 // body is all there has it checked and renamed into place on the run's pool. Lives on the thread
 // of one of the run's lanes; finished() is emitted once.
 class DownloadJob : public QObject
@@ -51,6 +54,8 @@ signals:
     void downloadingAgain();
     // The server answered over a connection that carries many requests at once.
     void connectionMultiplexed();
+    // A line on a server: the file is fetched from another one, or the server is dropped.
+    void serverNotice(const QString &line);
     void finished(const TransferOutcome &outcome);
 
 private:
@@ -62,6 +67,8 @@ private:
     void sendRequest();
     void takeAnswerHead();
     bool answerIsBody() const;
+    QByteArray answerValidator() const;
+    bool sameValidator() const;
     void store(const QByteArray &data);
     void countProgress();
     void complete();
@@ -72,7 +79,12 @@ private:
     static void startPlacing(TransferContext &context, const std::shared_ptr<JobMailbox> &mailbox,
                              const PlacingTask &task);
     void placingDone(const PlacingTask::Result &result);
-    void startOver();
+    bool fetchAgain(const QString &reason);
+    QUrl urlOn(int server) const;
+    void endAttempt();
+    bool tryElsewhere(const QString &reason);
+    void leaveIfStalled();
+    void resumeElsewhere(const QString &reason);
     void retryLater(std::chrono::milliseconds delay);
     void keepForResume();
     void fail(const QStringList &lines, const QString &reason);
@@ -93,6 +105,9 @@ private:
     // After the hasher: its thread may still hand on to the hasher until it is joined.
     DownloadWriter writer;
     QTimer retryTimer;
+    // Looks now and then whether the attempt's server has stopped sending (ServerPool::shouldLeave).
+    QTimer stallTimer;
+    bool leftStalled = false;
     std::shared_ptr<JobMailbox> mailbox;
     NetReply *reply = nullptr;
     bool replyEnded = false;
@@ -112,4 +127,10 @@ private:
     int transientRetries = 0;
     int mismatchRetries = 0;
     int attempts = 0;
+    // The server of the current or last attempt, and those the file has failed on.
+    int server = -1;
+    QSet<int> failedOn;
+    bool attemptOpen = false;
+    qint64 attemptBytes = 0;
+    QElapsedTimer attemptClock;
 };

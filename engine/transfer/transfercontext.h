@@ -9,6 +9,7 @@
 
 class QThreadPool;
 class RateLimit;
+class ServerPool;
 struct TransferCounters;
 
 // What the downloads of one run share across its lanes. Set before the first file starts and
@@ -26,5 +27,6 @@ struct TransferContext
     // Where bodies that have all arrived are checked and placed.
     QThreadPool *placingPool = nullptr;
     RateLimit *rateLimit = nullptr; // thread-safe
+    ServerPool *servers = nullptr;  // thread-safe
     TransferCounters *counters = nullptr;
 };

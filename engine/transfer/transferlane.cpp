@@ -57,6 +57,7 @@ void TransferLane::run(int index, const TransferItem &item, const QString &stem)
             worker.laneMultiplexes(this);
         }
     });
+    connect(job, &DownloadJob::serverNotice, this, [this](const QString &line) { worker.reportServer(line); });
     if (!rateTimer->isActive())
         rateTimer->start();
     job->start();

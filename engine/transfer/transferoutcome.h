@@ -20,6 +20,9 @@ struct TransferOutcome
     // Files removed to clear the way for this one (they were named by the delete index).
     int removedFiles = 0;
     int attempts = 0;
+    // The base address of the server the last attempt went to; empty for a file refused before
+    // its start, or when the run was given no addresses.
+    QString server;
 };
 
 Q_DECLARE_METATYPE(TransferOutcome)

@@ -31,7 +31,8 @@ void TransferRun::start(const Options &options, const QVector<TransferItem> &ite
     connect(worker.get(), &TransferWorker::fileStarted, this, &TransferRun::fileStarted, Qt::QueuedConnection);
     connect(worker.get(), &TransferWorker::fileFinished, this, &TransferRun::fileFinished, Qt::QueuedConnection);
     connect(worker.get(), &TransferWorker::finished, this, &TransferRun::workerFinished, Qt::QueuedConnection);
-    worker->start(options.targetFolder, options.parallel, options.cleanup, items);
+    connect(worker.get(), &TransferWorker::serverNotice, this, &TransferRun::serverNotice, Qt::QueuedConnection);
+    worker->start(options.targetFolder, options.parallel, options.cleanup, options.servers, items);
 }
 
 void TransferRun::cancel()
@@ -44,6 +45,11 @@ void TransferRun::cancel()
 void TransferRun::setRateLimit(qint64 bytesPerSecond)
 {
     counters.bytesPerSecondLimit = qMax<qint64>(0, bytesPerSecond);
+}
+
+QVector<qint64> TransferRun::bytesByServer() const
+{
+    return worker ? worker->bytesByServer() : QVector<qint64>();
 }
 
 void TransferRun::workerFinished(bool cancelled)

@@ -15,8 +15,9 @@ class TransferWorker;
 
 // The downloads of one update run, on threads of their own (never the caller's). Files start in
 // list order with up to `parallel` in flight; each is received into the target's partial folder,
-// hashed as it arrives, tried again after transient failures (resuming large bodies), checked
-// against its listed size and MD5, and renamed into place (clearing what the delete index names
+// hashed as it arrives, tried again after transient failures (resuming large bodies; first on
+// another of the servers when there are several, see ServerPool), checked against its listed
+// size and MD5, and renamed into place (clearing what the delete index names
 // out of its way, keeping the plugin data files' backups). The signals arrive queued on the
 // thread this object lives on; their order for one file is always fileStarted, then
 // fileFinished (a file refused before its start gets only fileFinished).
@@ -30,6 +31,10 @@ public:
     struct Options
     {
         QString targetFolder;
+        // The base addresses (each ending in "/") of the servers that serve the index the items
+        // were listed from; the items' addresses name the first, and the others serve the same
+        // relative paths. Empty: each item from its own address only.
+        QStringList servers;
         int parallel = 6;            // 1 to 16
         qint64 bytesPerSecond = 0;   // 0: no limit
         // The delete index and the index's file paths: what may be cleared out of a file's way.
@@ -57,12 +62,16 @@ public:
     qint64 bytesReceived() const { return counters.bytesReceived; }
     // The same share for one file, by its position in the list given to start().
     qint64 fileBytesDone(int index) const { return counters.fileDone(index); }
+    // Thread-safe: body bytes received from each of Options::servers so far, retries included.
+    QVector<qint64> bytesByServer() const;
 
 signals:
     void fileStarted(int index);
     void fileFinished(const TransferOutcome &outcome);
     // After the last file; not cancelled: the partial folder has been emptied.
     void finished(bool cancelled);
+    // A line on a server: a file it failed is fetched from another one, or it is dropped.
+    void serverNotice(const QString &line);
 
 private:
     void workerFinished(bool cancelled);

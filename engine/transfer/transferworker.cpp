@@ -48,8 +48,10 @@ TransferWorker::~TransferWorker()
 }
 
 void TransferWorker::start(const QString &targetFolder, int parallelDownloads, const CleanupPlan &cleanup,
-                           const QVector<TransferItem> &list)
+                           const QStringList &servers, const QVector<TransferItem> &list)
 {
+    serverPool = std::make_unique<ServerPool>(servers);
+    context.servers = serverPool.get();
     context.targetFolder = targetFolder;
     context.cleanup = cleanup;
     context.partials = PartialFolder(targetFolder);
@@ -252,6 +254,18 @@ void TransferWorker::laneMultiplexes(TransferLane *lane)
             starts = fillSlots();
     }
     dispatch(starts);
+}
+
+void TransferWorker::reportServer(const QString &line)
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!closing)
+        emit serverNotice(line);
+}
+
+QVector<qint64> TransferWorker::bytesByServer() const
+{
+    return serverPool ? serverPool->bytesByServer() : QVector<qint64>();
 }
 
 void TransferWorker::endIfDone()

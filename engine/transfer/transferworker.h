@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ratelimit.h"
+#include "serverpool.h"
 #include "transfercontext.h"
 #include "transferitem.h"
 #include "transferoutcome.h"
@@ -36,7 +37,7 @@ public:
     ~TransferWorker() override;
 
     void start(const QString &targetFolder, int parallel, const CleanupPlan &cleanup,
-               const QVector<TransferItem> &items);
+               const QStringList &servers, const QVector<TransferItem> &items);
     void cancel();
 
     // From a lane, on its thread: one of its files has ended, `wasDownloading` when its body
@@ -50,11 +51,17 @@ public:
     // From a lane: its connections carry many requests at once (HTTP/2), so it is given that
     // many more downloads, over no more connections.
     void laneMultiplexes(TransferLane *lane);
+    // From a lane: what a job has to say of a server (it failed a file, or is no longer used).
+    void reportServer(const QString &line);
+
+    // Body bytes received from each server so far, in the order start() was given them.
+    QVector<qint64> bytesByServer() const;
 
 signals:
     void fileStarted(int index);
     void fileFinished(const TransferOutcome &outcome);
     void finished(bool cancelled);
+    void serverNotice(const QString &line);
 
 private:
     void makeLanes();
@@ -78,6 +85,7 @@ private:
     TransferCounters &counters;
     RateLimit rateLimit;
     TransferContext context;
+    std::unique_ptr<ServerPool> serverPool;
     // After the context, so that it is gone, and its tasks done, before the context goes.
     QThreadPool placingPool;
     std::mutex mutex;

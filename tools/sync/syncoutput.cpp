@@ -225,6 +225,21 @@ void SyncOutput::updateSummary(int updatedFiles, int failedFiles, int removedFil
     emitEvent(event, lines, Channel::Result);
 }
 
+void SyncOutput::serverNotice(const QString &line)
+{
+    emitEvent({{"event", "server"}, {"line", line}}, {printable(line)}, Channel::Problem);
+}
+
+void SyncOutput::serverShares(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    QStringList safeLines;
+    for (const QString &line : lines)
+        safeLines.append(printable(line));
+    emitEvent({{"event", "servers"}, {"lines", QJsonArray::fromStringList(lines)}}, safeLines, Channel::Result);
+}
+
 void SyncOutput::askToRemove(const QString &name, qint64 bytes)
 {
     clearLiveLine();

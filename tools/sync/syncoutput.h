@@ -77,6 +77,10 @@ public:
     // A package the update brought up to date, in the window's words (UpdateFlow::changeLine).
     void packageChanged(const UpdateFlow::PackageChange &change);
     void updateSummary(int updatedFiles, int failedFiles, int removedFiles);
+    // While files are fetched: a server failed a file that another one fetches, or is dropped.
+    void serverNotice(const QString &line);
+    // How much came from each server (UpdateFlow::serverLines); nothing when the list is empty.
+    void serverShares(const QStringList &lines);
     // The question before a package is removed, on standard error, the answer to follow on the
     // same line.
     void askToRemove(const QString &name, qint64 bytes);

@@ -66,6 +66,7 @@ SyncSession::SyncSession(const Settings &settings, SyncOutput &output, QObject *
     connect(&updateFlow, &UpdateFlow::progress, this,
             [this](const UpdateFlow::Figures &figures) { this->output.progress(figures); });
     connect(&updateFlow, &UpdateFlow::finished, this, &SyncSession::updateFinished);
+    connect(&updateFlow, &UpdateFlow::serverNotice, this, [this](const QString &line) { this->output.serverNotice(line); });
     connect(&checkAfter, &CollectionCheck::finished, this, [this] { finish(updateExitCode); });
     connect(&question, &TerminalQuestion::answered, this, &SyncSession::removeIfAgreed);
 }
@@ -193,7 +194,7 @@ void SyncSession::startUpdate(const IndexFlow::Result &index)
     }
     UpdateFlow::Request request;
     request.targetFolder = settings.targetFolder;
-    request.server = settings.server;
+    request.servers = QStringList{settings.server};
     request.entries = check.entries;
     request.packages = rows;
     request.deleteEntries = index.deleteEntries;
@@ -282,8 +283,13 @@ void SyncSession::transfersStarted(int files, qint64 listedBytes)
 
 void SyncSession::fileFinished(const TransferOutcome &outcome)
 {
-    if (outcome.result == TransferOutcome::Result::Failed)
-        output.fileFailed(updateFlow.item(outcome.index).relativePath, outcome.lines);
+    if (outcome.result != TransferOutcome::Result::Failed)
+        return;
+    QStringList lines = outcome.lines;
+    const QString server = updateFlow.serverOf(outcome);
+    if (!server.isEmpty())
+        lines.append(QStringLiteral("Server: %1").arg(server));
+    output.fileFailed(updateFlow.item(outcome.index).relativePath, lines);
 }
 
 void SyncSession::updateFinished(const UpdateFlow::Outcome &outcome)
@@ -298,6 +304,7 @@ void SyncSession::updateFinished(const UpdateFlow::Outcome &outcome)
     }
     for (const UpdateFlow::PackageChange &change : updateFlow.changes())
         output.packageChanged(change);
+    output.serverShares(updateFlow.serverLines());
     output.updateSummary(outcome.placedFiles, outcome.failedFiles, outcome.removedFiles);
     checkAfterUpdate(outcome.failedFiles > 0 ? ExitCode::FilesFailed : ExitCode::Done,
                      outcome.placedFiles > 0 || outcome.removedFiles > 0);
