@@ -131,9 +131,9 @@ class TestMirrorUpdates : public QObject
     {
         IndexFlow flow;
         IndexFlow::Request request;
-        request.indexUrl = QUrl(baseUrl + IndexName);
-        request.deleteIndexUrl = QUrl(baseUrl + DeleteIndexName);
         request.server = baseUrl;
+        request.indexFileName = IndexName;
+        request.deleteIndexFileName = DeleteIndexName;
         request.indexPath = site.path() + "/copies/" + IndexName;
         request.deleteIndexPath = site.path() + "/copies/" + DeleteIndexName;
         request.targetFolder = site.target();
