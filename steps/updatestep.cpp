@@ -52,6 +52,9 @@ void UpdateStep::StartUpdate(QVector<PackageEntry> candidates, IndexStep *indexS
         targetFolder = settings.value(SettingsKeys::FolderName).toString();
         request.servers = QStringList{settings.value(SettingsKeys::CurServer).toString()};
     }
+    // The index run knows which servers serve the index in use; the first gave it.
+    if (!indexStep->fileServerList().isEmpty())
+        request.servers = indexStep->fileServerList();
     this->indexStep = indexStep;
     failures.clear();
     pendingLines.clear();

@@ -194,7 +194,8 @@ void SyncSession::startUpdate(const IndexFlow::Result &index)
     }
     UpdateFlow::Request request;
     request.targetFolder = settings.targetFolder;
-    request.servers = QStringList{settings.server};
+    // The index run names the servers that serve the index in use; the first gave it.
+    request.servers = fileServers.isEmpty() ? QStringList{settings.server} : fileServers;
     request.entries = check.entries;
     request.packages = rows;
     request.deleteEntries = index.deleteEntries;
