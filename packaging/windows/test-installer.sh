@@ -54,9 +54,11 @@ done < <(cd "$deployed" && find . -type f)
     || fail "no Add/Remove Programs entry for $version"
 
 echo "Windows installer test: the command-line programs"
+# Into a file: a pipe from a Wine program may stay open as long as the wine server runs.
 for tool in vireo-sync vireo-publish; do
-    told="$(WINEQT_FORCE_STDERR_LOGGING=1 timeout "$patience" "$wine" "$installed/$tool.exe" --version 2>&1 | tr -d '\r')" \
+    timeout "$patience" "$wine" "$installed/$tool.exe" --version >"$work/$tool.out" 2>&1 \
         || fail "$tool.exe --version exited with $?"
+    told="$(tr -d '\r' <"$work/$tool.out")"
     [[ "$told" == "$tool $version"* ]] || fail "$tool.exe --version said: $told"
 done
 
