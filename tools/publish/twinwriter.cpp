@@ -1,5 +1,7 @@
 #include "twinwriter.h"
 
+#include "filemove.h"
+#include "filesystempath.h"
 #include "twinnames.h"
 
 #include <QFile>
@@ -22,11 +24,6 @@ constexpr int MemoryLevel = 8;
 // they were written.
 constexpr int UnknownSystem = 255;
 constexpr std::size_t BufferSize = 256 * 1024;
-
-std::filesystem::path nativePath(const QString &path)
-{
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
 
 // At most nine tenths of the file's size, without rounding.
 bool shrinksEnough(qint64 twinSize, qint64 sourceSize)
@@ -60,12 +57,13 @@ QString placeTwin(QTemporaryFile *twin, const QString &twinPath,
         return twin->errorString();
     twin->close();
     std::error_code failure;
-    std::filesystem::last_write_time(nativePath(twin->fileName()), modified, failure);
-    // Unlike QFile::rename, replaces a file in the way in one step.
-    if (!failure)
-        std::filesystem::rename(nativePath(twin->fileName()), nativePath(twinPath), failure);
+    std::filesystem::last_write_time(FileSystemPath::of(twin->fileName()), modified, failure);
     if (failure)
         return textOf(failure);
+    // Unlike QFile::rename, replaces a file in the way in one step.
+    QString renameFailure;
+    if (!FileMove::renameOver(twin->fileName(), twinPath, &renameFailure))
+        return renameFailure;
     twin->setAutoRemove(false);
     return {};
 }
@@ -111,7 +109,7 @@ TwinWriter::Result TwinWriter::write(const QString &sourcePath)
     Result result;
     result.source = FileStat::of(sourcePath);
     std::error_code timeFailure;
-    const auto sourceTime = std::filesystem::last_write_time(nativePath(sourcePath), timeFailure);
+    const auto sourceTime = std::filesystem::last_write_time(FileSystemPath::of(sourcePath), timeFailure);
     if (timeFailure)
         return failed(sourcePath, QStringLiteral("cannot be read: %1").arg(textOf(timeFailure)));
     QFile source(sourcePath);
