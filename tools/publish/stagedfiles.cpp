@@ -1,6 +1,6 @@
 #include "stagedfiles.h"
 
-#include "filemove.h"
+#include "temporaryplacing.h"
 
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -46,10 +46,9 @@ bool StagedFiles::commit()
     for (Staged &entry : staged) {
         // QFile::rename will not replace an existing file; the system's rename does so in one
         // step, so a reader sees either the old file or the new one.
-        QString failure;
-        if (!FileMove::renameOver(entry.file->fileName(), entry.targetPath, &failure))
+        const QString failure = TemporaryPlacing::renameOver(std::move(entry.file), entry.targetPath);
+        if (!failure.isEmpty())
             return fail(entry.targetPath, failure);
-        entry.file->setAutoRemove(false);
     }
     staged.clear();
     return true;
