@@ -103,14 +103,15 @@ run_fuzzers() {
     fi
 }
 
-# The packed toolchain: where VIREO_WIN64_TOOLCHAIN says, else in shared/ beside the
-# repository (a clone's or a worktree's).
+# The packed toolchain: the file VIREO_WIN64_SYSROOT names, else shared/toolchains/win64 beside
+# the repository (a clone's) or one level further up (a work tree's); found and unpacked as the
+# Windows test stage (tests/wine/run-tests.sh) does, into the same folder.
 windows_toolchain_archive() {
-    local folder
-    for folder in "${VIREO_WIN64_TOOLCHAIN:-}" "$here/../shared/toolchains/win64" \
-                  "$here/../../shared/toolchains/win64"; do
-        if [ -n "$folder" ] && [ -f "$folder/win64-sysroot.tar.xz" ]; then
-            echo "$folder/win64-sysroot.tar.xz"
+    local candidate
+    for candidate in "${VIREO_WIN64_SYSROOT:-}" "$here/../shared/toolchains/win64/win64-sysroot.tar.xz" \
+                     "$here/../../shared/toolchains/win64/win64-sysroot.tar.xz"; do
+        if [ -n "$candidate" ] && [ -f "$candidate" ]; then
+            echo "$candidate"
             return 0
         fi
     done
@@ -121,15 +122,16 @@ unpack_windows_toolchain() {
     local archive
     if ! archive="$(windows_toolchain_archive)"; then
         echo "The Windows toolchain win64-sysroot.tar.xz is not in shared/toolchains/win64 beside" \
-             "the repository; set VIREO_WIN64_TOOLCHAIN to its folder." >&2
+             "the repository; set VIREO_WIN64_SYSROOT to the file." >&2
         return 1
     fi
-    local stamp="$windows_sysroot/mingw64-toolchain.cmake"
-    if [ ! -f "$stamp" ] || [ "$archive" -nt "$stamp" ]; then
+    local stamp
+    stamp="$(stat -c '%s %Y' "$archive")"
+    if [ "$(cat "$windows_sysroot/.unpacked-from" 2>/dev/null)" != "$stamp" ]; then
         rm -rf "$windows_sysroot"
         mkdir -p "$windows_sysroot"
         tar -xJf "$archive" -C "$windows_sysroot"
-        touch "$stamp"
+        echo "$stamp" > "$windows_sysroot/.unpacked-from"
     fi
 }
 
@@ -138,7 +140,7 @@ build_windows_programs() {
     local folder="$1"; shift
     cmake -S "$here" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVIREO_QT_MAJOR=6 \
         -DCMAKE_TOOLCHAIN_FILE="$windows_sysroot/mingw64-toolchain.cmake" \
-        -DCMAKE_PREFIX_PATH="$windows_sysroot/qt6-win64;$windows_sysroot/curl-win64;$windows_sysroot/openssl-win64" \
+        -DCMAKE_PREFIX_PATH="$windows_sysroot/qt6-win64;$windows_sysroot/curl-win64" \
         -DVIREO_BUILD_BENCH=OFF "$@" >/dev/null
     cmake --build "$folder" -j "$jobs" --target "${windows_programs[@]}"
 }
@@ -157,7 +159,8 @@ package_windows() {
         "$folder/vireo-updater.ico" "$out"
 }
 
-# The installer of the programs that the Wine test stage built (one build folder for both),
+# The installer of the programs that the Windows test stage built (one build folder for both,
+# configured alike, so that nothing is built twice),
 # installed, started and uninstalled in a new Wine prefix.
 run_windows_installer_test() {
     if [ ! -x /usr/lib/wine/wine64 ] || ! windows_toolchain_archive >/dev/null; then
