@@ -17,8 +17,9 @@ qt="$toolchain/qt6-win64"
 
 programs=("$build/vireo-updater.exe" "$build/tools/sync/vireo-sync.exe"
           "$build/tools/publish/vireo-publish.exe")
-# Nothing is found by Qt's own search alone: the platform plugin draws the window, the style
-# gives it the native look, the TLS backends serve https, the icon reader lets Qt open .ico files.
+# Qt loads its plugins at run time, so no import table names them: the platform plugin draws
+# the window, the style gives it the native look, the TLS backends serve https, the icon
+# reader lets Qt open .ico files.
 plugins=(platforms/qwindows.dll styles/qwindowsvistastyle.dll tls/qschannelbackend.dll
          tls/qcertonlybackend.dll imageformats/qico.dll)
 dll_folders=("$qt/bin" "$toolchain/curl-win64/bin" "$toolchain/openssl-win64/bin"

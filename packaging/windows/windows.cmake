@@ -7,7 +7,7 @@ set(VIREO_WINDOWS_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # The icon is made from the Linux desktop icon, so the two never drift apart; Windows picks
 # the sizes it needs (16 and 32 in lists and menus, 48 and 256 in Explorer) from one file.
-find_program(VIREO_IMAGEMAGICK NAMES convert)
+find_program(VIREO_IMAGEMAGICK NAMES magick convert)
 if(NOT VIREO_IMAGEMAGICK)
     message(FATAL_ERROR "convert not found: install ImageMagick (see windows_packages in vireo.sh)")
 endif()
