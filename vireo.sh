@@ -3,9 +3,10 @@
 #   ./vireo.sh run      install what building and running need, build, start the program
 #   ./vireo.sh test     install everything the tests need, check the engine's folder layout, build
 #                       and run the whole test suite with Qt 5 (then check the installable
-#                       package) and with Qt 6, install, start and uninstall the Windows installer
-#                       under Wine, run the suite once more under AddressSanitizer and
-#                       UndefinedBehaviorSanitizer, and short fuzz runs
+#                       package) and with Qt 6, built for Windows and run under Wine, install,
+#                       start and uninstall the Windows installer under Wine, run the suite once
+#                       more under AddressSanitizer and UndefinedBehaviorSanitizer, and short
+#                       fuzz runs
 #   ./vireo.sh demo     build, serve a small sample collection on this machine and start the program on it
 #   ./vireo.sh package  build the Debian package vireo-updater_<version>_<arch>.deb
 #   ./vireo.sh windows  cross-build the Windows programs and make Vireo-Updater-<version>-setup.exe
@@ -34,6 +35,10 @@ test_packages=(openssl qttools5-dev-tools qt6-base-dev qt6-l10n-tools libqt6open
                clang libclang-rt-14-dev llvm
                nginx-light tinyproxy xvfb xauth curl python3 fusefat dosfstools
                desktop-file-utils appstream lintian)
+# Building for Windows with the shared MinGW toolchain and running the tests under Wine: the
+# POSIX-threads MinGW compilers, their zlib, Wine, and the fonts of the offscreen platform there.
+windows_test_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+                       mingw-w64-tools libz-mingw-w64-dev wine64 wine qt6-base-dev-tools fonts-dejavu-core)
 
 # Building for Windows: the MinGW-w64 cross compiler (POSIX threads) with its runtime and zlib,
 # Debian's Qt 6 tools, which the cross-built Qt uses (moc, uic, rcc, lrelease), Qt's own
@@ -41,9 +46,9 @@ test_packages=(openssl qttools5-dev-tools qt6-base-dev qt6-l10n-tools libqt6open
 windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
                   mingw-w64-tools libz-mingw-w64-dev cmake ninja-build xz-utils qt6-base-dev
                   qt6-base-dev-tools qt6-l10n-tools qt6-translations-l10n imagemagick nsis zip)
-# Testing the installer: Wine runs it and the programs, Xvfb gives the window a display on
-# which xwininfo sees it.
-windows_test_packages=(wine64 wine xvfb xauth x11-utils)
+# Testing the installer: besides Wine (windows_test_packages), Xvfb gives the window a display
+# on which xwininfo sees it.
+windows_installer_test_packages=(xvfb xauth x11-utils)
 windows_programs=(vireo-updater vireo-sync vireo-publish)
 # Qt 6, libcurl and OpenSSL built for Windows (shared/toolchains/win64/README.md), unpacked once.
 windows_sysroot="$build_root/win64-sysroot"
@@ -183,7 +188,7 @@ command_run() {
 
 command_test() {
     install_packages "${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}" \
-        "${windows_packages[@]}" "${windows_test_packages[@]}"
+        "${windows_test_packages[@]}" "${windows_packages[@]}" "${windows_installer_test_packages[@]}"
     # Cheap, so first: the engine's folders use each other one way only.
     python3 "$here/tools/check-layout.py"
     configure_and_build "$build_root/qt5" -DVIREO_QT_MAJOR=5
@@ -191,6 +196,9 @@ command_test() {
     "$here/packaging/check-package.sh" "$build_root/qt5"
     configure_and_build "$build_root/qt6" -DVIREO_QT_MAJOR=6
     run_tests "$build_root/qt6"
+    # The engine, tool and window tests built for Windows, under Wine (skipped, with a line, where
+    # the toolchain or Wine is missing).
+    "$here/tests/wine/run-tests.sh" "$build_root/win64" "$jobs"
     run_windows_installer_test
     run_sanitized_tests
     run_fuzzers
