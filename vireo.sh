@@ -3,10 +3,14 @@
 #   ./vireo.sh run      install what building and running need, build, start the program
 #   ./vireo.sh test     install everything the tests need, check the engine's folder layout, build
 #                       and run the whole test suite with Qt 5 (then check the installable
-#                       package) and with Qt 6, once more under AddressSanitizer and
-#                       UndefinedBehaviorSanitizer, and short fuzz runs
+#                       package) and with Qt 6, built for Windows and run under Wine, install,
+#                       start and uninstall the Windows installer under Wine, run the suite once
+#                       more under AddressSanitizer and UndefinedBehaviorSanitizer, and short
+#                       fuzz runs
 #   ./vireo.sh demo     build, serve a small sample collection on this machine and start the program on it
 #   ./vireo.sh package  build the Debian package vireo-updater_<version>_<arch>.deb
+#   ./vireo.sh windows  cross-build the Windows programs and make Vireo-Updater-<version>-setup.exe
+#                       and Vireo-Updater-<version>-win64.zip
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -31,6 +35,23 @@ test_packages=(openssl qttools5-dev-tools qt6-base-dev qt6-l10n-tools libqt6open
                clang libclang-rt-14-dev llvm
                nginx-light tinyproxy xvfb xauth curl python3 fusefat dosfstools
                desktop-file-utils appstream lintian)
+# Building for Windows with the shared MinGW toolchain and running the tests under Wine: the
+# POSIX-threads MinGW compilers, their zlib, Wine, and the fonts of the offscreen platform there.
+windows_test_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+                       mingw-w64-tools libz-mingw-w64-dev wine64 wine qt6-base-dev-tools fonts-dejavu-core)
+
+# Building for Windows: the MinGW-w64 cross compiler (POSIX threads) with its runtime and zlib,
+# Debian's Qt 6 tools, which the cross-built Qt uses (moc, uic, rcc, lrelease), Qt's own
+# catalogues for its standard buttons, ImageMagick for the icon, NSIS for the installer, zip.
+windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+                  mingw-w64-tools libz-mingw-w64-dev cmake ninja-build xz-utils qt6-base-dev
+                  qt6-base-dev-tools qt6-l10n-tools qt6-translations-l10n imagemagick nsis zip)
+# Testing the installer: besides Wine (windows_test_packages), Xvfb gives the window a display
+# on which xwininfo sees it.
+windows_installer_test_packages=(xvfb xauth x11-utils)
+windows_programs=(vireo-updater vireo-sync vireo-publish)
+# Qt 6, libcurl and OpenSSL built for Windows (shared/toolchains/win64/README.md), unpacked once.
+windows_sysroot="$build_root/win64-sysroot"
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -87,6 +108,78 @@ run_fuzzers() {
     fi
 }
 
+# The packed toolchain: the file VIREO_WIN64_SYSROOT names, else shared/toolchains/win64 beside
+# the repository (a clone's) or one level further up (a work tree's); found and unpacked as the
+# Windows test stage (tests/wine/run-tests.sh) does, into the same folder.
+windows_toolchain_archive() {
+    local candidate
+    for candidate in "${VIREO_WIN64_SYSROOT:-}" "$here/../shared/toolchains/win64/win64-sysroot.tar.xz" \
+                     "$here/../../shared/toolchains/win64/win64-sysroot.tar.xz"; do
+        if [ -n "$candidate" ] && [ -f "$candidate" ]; then
+            echo "$candidate"
+            return 0
+        fi
+    done
+    return 1
+}
+
+unpack_windows_toolchain() {
+    local archive
+    if ! archive="$(windows_toolchain_archive)"; then
+        echo "The Windows toolchain win64-sysroot.tar.xz is not in shared/toolchains/win64 beside" \
+             "the repository; set VIREO_WIN64_SYSROOT to the file." >&2
+        return 1
+    fi
+    local stamp
+    stamp="$(stat -c '%s %Y' "$archive")"
+    if [ "$(cat "$windows_sysroot/.unpacked-from" 2>/dev/null)" != "$stamp" ]; then
+        rm -rf "$windows_sysroot"
+        mkdir -p "$windows_sysroot"
+        tar -xJf "$archive" -C "$windows_sysroot"
+        echo "$stamp" > "$windows_sysroot/.unpacked-from"
+    fi
+}
+
+# build_windows_programs <folder> <extra cmake arguments...>: the three programs, Release.
+build_windows_programs() {
+    local folder="$1"; shift
+    cmake -S "$here" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVIREO_QT_MAJOR=6 \
+        -DCMAKE_TOOLCHAIN_FILE="$windows_sysroot/mingw64-toolchain.cmake" \
+        -DCMAKE_PREFIX_PATH="$windows_sysroot/qt6-win64;$windows_sysroot/curl-win64" \
+        -DVIREO_BUILD_BENCH=OFF "$@" >/dev/null
+    cmake --build "$folder" -j "$jobs" --target "${windows_programs[@]}"
+}
+
+# The version the build took from the CMake project, as the Debian package does.
+project_version() {
+    sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$1/CMakeCache.txt"
+}
+
+# package_windows <build folder> <output folder>: the deployed folder Vireo-Updater, the
+# installer and the zip in the output folder.
+package_windows() {
+    local folder="$1" out="$2"
+    "$here/packaging/windows/deploy.sh" "$folder" "$windows_sysroot" "$out/Vireo-Updater"
+    "$here/packaging/windows/pack.sh" "$out/Vireo-Updater" "$(project_version "$folder")" \
+        "$folder/vireo-updater.ico" "$out"
+}
+
+# The installer of the programs that the Windows test stage built (one build folder for both,
+# configured alike, so that nothing is built twice),
+# installed, started and uninstalled in a new Wine prefix.
+run_windows_installer_test() {
+    if [ ! -x /usr/lib/wine/wine64 ] || ! windows_toolchain_archive >/dev/null; then
+        echo "Skipping the Windows installer test: it needs Wine and shared/toolchains/win64."
+        return 0
+    fi
+    unpack_windows_toolchain
+    local folder="$build_root/win64"
+    build_windows_programs "$folder"
+    package_windows "$folder" "$folder/dist" >/dev/null
+    "$here/packaging/windows/test-installer.sh" "$folder/dist/Vireo-Updater-$(project_version "$folder")-setup.exe" \
+        "$(project_version "$folder")" "$folder/dist/Vireo-Updater" "$build_root/wine-installer-test"
+}
+
 command_run() {
     install_packages "${run_packages[@]}"
     build_programs "$build_root/qt5" vireo-updater
@@ -94,7 +187,8 @@ command_run() {
 }
 
 command_test() {
-    install_packages "${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}"
+    install_packages "${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}" \
+        "${windows_test_packages[@]}" "${windows_packages[@]}" "${windows_installer_test_packages[@]}"
     # Cheap, so first: the engine's folders use each other one way only.
     python3 "$here/tools/check-layout.py"
     configure_and_build "$build_root/qt5" -DVIREO_QT_MAJOR=5
@@ -102,6 +196,10 @@ command_test() {
     "$here/packaging/check-package.sh" "$build_root/qt5"
     configure_and_build "$build_root/qt6" -DVIREO_QT_MAJOR=6
     run_tests "$build_root/qt6"
+    # The engine, tool and window tests built for Windows, under Wine (skipped, with a line, where
+    # the toolchain or Wine is missing).
+    "$here/tests/wine/run-tests.sh" "$build_root/win64" "$jobs"
+    run_windows_installer_test
     run_sanitized_tests
     run_fuzzers
 }
@@ -126,13 +224,25 @@ command_package() {
     echo "Install it with: sudo apt-get install ${packages[*]}"
 }
 
+# A release build for Windows of its own, without the tests.
+command_windows() {
+    install_packages "${windows_packages[@]}"
+    unpack_windows_toolchain
+    local folder="$build_root/windows"
+    build_windows_programs "$folder" -DVIREO_BUILD_TESTS=OFF
+    package_windows "$folder" "$folder/dist"
+    echo "Install it on Windows by running Vireo-Updater-$(project_version "$folder")-setup.exe;"
+    echo "or unpack the zip anywhere and start vireo-updater.exe in its folder."
+}
+
 case "${1:-}" in
     run) shift; command_run "$@" ;;
     test) shift; command_test "$@" ;;
     demo) shift; command_demo "$@" ;;
     package) shift; command_package "$@" ;;
+    windows) shift; command_windows "$@" ;;
     *)
-        echo "usage: $0 run|test|demo|package" >&2
+        echo "usage: $0 run|test|demo|package|windows" >&2
         exit 2
         ;;
 esac

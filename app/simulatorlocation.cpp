@@ -1,17 +1,24 @@
 #include "simulatorlocation.h"
 
-QString SimulatorLocation::fileDialogFilter()
+QString SimulatorLocation::fileDialogFilter(Platform platform)
 {
-#if defined(Q_OS_MACOS)
-    return QStringLiteral("X-Plane*.app (X-Plane*.app)");
-#elif defined(Q_OS_WIN)
-    return QStringLiteral("X-Plane*.exe (X-Plane*.exe)");
-#else
+    switch (platform) {
+    case Platform::MacOs:
+        return QStringLiteral("X-Plane*.app (X-Plane*.app)");
+    case Platform::Windows:
+        return QStringLiteral("X-Plane*.exe (X-Plane*.exe)");
+    case Platform::OtherUnix:
+        break;
+    }
     return QStringLiteral("X-Plane* (X-Plane*)");
-#endif
 }
 
-QString SimulatorLocation::installationFolderOf(const QString &chosenFile)
+QString SimulatorLocation::installationFolderOf(const QString &chosenFile, Platform platform)
 {
-    return chosenFile.left(chosenFile.lastIndexOf(QLatin1Char('/')) + 1);
+    // Qt's dialogs answer with "/", but a name typed into Windows' own dialog or pasted from
+    // Explorer may keep its backslashes; on Unix a backslash is an ordinary character of a name.
+    QString file = chosenFile;
+    if (platform == Platform::Windows)
+        file.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return file.left(file.lastIndexOf(QLatin1Char('/')) + 1);
 }

@@ -1,6 +1,6 @@
 #include "secretfile.h"
 
-#include <QDir>
+#include "filesystempath.h"
 
 #include <windows.h>
 #include <sddl.h>
@@ -30,7 +30,7 @@ bool SecretFile::write(const QString &path, const QByteArray &content, QString *
         return false;
     }
     SECURITY_ATTRIBUTES attributes{sizeof(SECURITY_ATTRIBUTES), descriptor, FALSE};
-    const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+    const std::wstring native = FileSystemPath::of(path).wstring();
     const HANDLE handle = CreateFileW(native.c_str(), GENERIC_WRITE, 0, &attributes, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     LocalFree(descriptor);

@@ -1,10 +1,10 @@
 #include "curlfailure.h"
 
+#include "socketerror.h"
+
 #include <QCoreApplication>
 
 #include <openssl/x509_vfy.h>
-
-#include <cerrno>
 
 namespace {
 
@@ -66,7 +66,7 @@ QString closedText(const CurlFailure::Facts &facts)
 
 CurlFailure::Verdict connectVerdict(const CurlFailure::Facts &facts)
 {
-    const QString text = facts.osError == ECONNREFUSED ? translated(QT_TRANSLATE_NOOP("NetTransport", "Connection refused")) : facts.curlText;
+    const QString text = SocketError::isRefusal(facts.osError) ? translated(QT_TRANSLATE_NOOP("NetTransport", "Connection refused")) : facts.curlText;
     // With a proxy, the proxy is all the program connects to.
     return {facts.viaProxy ? Error::Proxy : Error::ConnectionRefused, text, {}};
 }

@@ -1,6 +1,7 @@
 #include "ownfile.h"
 
-#include <QDir>
+#include "filesystempath.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -14,7 +15,7 @@
 namespace {
 std::wstring nativePath(const QString &path)
 {
-    return QDir::toNativeSeparators(QDir::cleanPath(path)).toStdWString();
+    return FileSystemPath::of(path).wstring();
 }
 
 QString lastError()

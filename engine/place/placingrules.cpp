@@ -1,6 +1,7 @@
 #include "placingrules.h"
 
 #include "cleanupplan.h"
+#include "filemove.h"
 #include "ownfile.h"
 #include "partialfolder.h"
 
@@ -8,9 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <filesystem>
-#include <system_error>
 
 namespace {
 QString translated(const char *text)
@@ -55,15 +53,6 @@ void removeTree(const QString &path, int *removed)
     } else if (QFile::remove(path)) {
         ++*removed;
     }
-}
-
-bool renameOver(const QString &from, const QString &to, QString *error)
-{
-    std::error_code code;
-    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), code);
-    if (code && error)
-        *error = QString::fromLocal8Bit(code.message().c_str());
-    return !code;
 }
 
 bool copyInto(QFile &from, QFile &to)
@@ -152,10 +141,19 @@ bool PlacingRules::moveIntoPlace(const QString &from, const QString &target, QSt
     }
     // Most files go into folders that are there already: the rename alone, and the folders only
     // when it finds them missing, spares a look at every folder of the path for every file.
-    if (renameOver(from, target, nullptr))
+    // A rename refused for another reason (a file held open, which is retried for a while) is
+    // not tried a second time.
+    QString failure;
+    if (FileMove::renameOver(from, target, &failure))
         return true;
-    QDir().mkpath(QFileInfo(target).path());
-    return renameOver(from, target, error);
+    const QString folder = QFileInfo(target).path();
+    if (QFileInfo(folder).isDir()) {
+        if (error)
+            *error = failure;
+        return false;
+    }
+    QDir().mkpath(folder);
+    return FileMove::renameOver(from, target, error);
 }
 
 bool PlacingRules::copyWhole(const QString &from, const QString &to, const QString &scratch)
@@ -169,7 +167,7 @@ bool PlacingRules::copyWhole(const QString &from, const QString &to, const QStri
         return false;
     const bool copied = copyInto(source, copy);
     copy.close();
-    if (copied && OwnFile::isOwn(scratch) && renameOver(scratch, to, nullptr))
+    if (copied && OwnFile::isOwn(scratch) && FileMove::renameOver(scratch, to, nullptr))
         return true;
     QFile::remove(scratch);
     return false;

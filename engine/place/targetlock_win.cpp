@@ -1,5 +1,6 @@
 #include "targetlock.h"
 
+#include "filesystempath.h"
 #include "partialfolder.h"
 
 #include <QDir>
@@ -10,7 +11,7 @@ namespace {
 
 std::wstring nativePath(const QString &path)
 {
-    return QDir::toNativeSeparators(path).toStdWString();
+    return FileSystemPath::of(path).wstring();
 }
 
 QString systemError(DWORD error)

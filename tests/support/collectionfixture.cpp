@@ -6,25 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 QString CollectionFixture::md5Of(const QByteArray &content)
 {
     return QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex());
-}
-
-struct timespec CollectionFixture::modifiedOf(const QString &path)
-{
-    struct stat info;
-    ::stat(QFile::encodeName(path).constData(), &info);
-    return info.st_mtim;
-}
-
-bool CollectionFixture::setModified(const QString &path, const struct timespec &modified)
-{
-    struct timespec times[2] = {modified, modified};
-    return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
 }
 
 bool CollectionFixture::writeFile(const QString &path, const QByteArray &content)

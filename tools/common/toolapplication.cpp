@@ -1,5 +1,6 @@
 #include "toolapplication.h"
 
+#include "console.h"
 #include "version.h"
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
@@ -24,6 +25,7 @@ int &readingNamesAsUtf8(int &argc)
 ToolApplication::ToolApplication(int &argc, char **argv, const QString &name)
     : QCoreApplication(readingNamesAsUtf8(argc), argv)
 {
+    Console::useUtf8();
     setApplicationName(name);
     setApplicationVersion(VERSION);
 }

@@ -1,10 +1,9 @@
 #include "stagedfiles.h"
 
+#include "temporaryplacing.h"
+
 #include <QFileInfo>
 #include <QTemporaryFile>
-
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -18,11 +17,6 @@ QFileDevice::Permissions permissionsFor(const QString &targetPath)
 {
     const QFileInfo target(targetPath);
     return target.exists() ? target.permissions() : PublishedPermissions;
-}
-
-std::filesystem::path nativePath(const QString &path)
-{
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
 } // namespace
@@ -52,12 +46,9 @@ bool StagedFiles::commit()
     for (Staged &entry : staged) {
         // QFile::rename will not replace an existing file; the system's rename does so in one
         // step, so a reader sees either the old file or the new one.
-        std::error_code failure;
-        std::filesystem::rename(nativePath(entry.file->fileName()), nativePath(entry.targetPath),
-                                failure);
-        if (failure)
-            return fail(entry.targetPath, QString::fromLocal8Bit(failure.message().c_str()));
-        entry.file->setAutoRemove(false);
+        const QString failure = TemporaryPlacing::renameOver(std::move(entry.file), entry.targetPath);
+        if (!failure.isEmpty())
+            return fail(entry.targetPath, failure);
     }
     staged.clear();
     return true;

@@ -1,11 +1,14 @@
 #include "twinwriter.h"
 
+#include "filesystempath.h"
+#include "temporaryplacing.h"
 #include "twinnames.h"
 
 #include <QFile>
 #include <QTemporaryFile>
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -22,11 +25,6 @@ constexpr int MemoryLevel = 8;
 // they were written.
 constexpr int UnknownSystem = 255;
 constexpr std::size_t BufferSize = 256 * 1024;
-
-std::filesystem::path nativePath(const QString &path)
-{
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
 
 // At most nine tenths of the file's size, without rounding.
 bool shrinksEnough(qint64 twinSize, qint64 sourceSize)
@@ -53,21 +51,17 @@ TwinWriter::Result failed(const QString &path, const QString &problem)
 }
 
 // Empty when the finished twin is in place, otherwise why not.
-QString placeTwin(QTemporaryFile *twin, const QString &twinPath,
+QString placeTwin(std::unique_ptr<QTemporaryFile> twin, const QString &twinPath,
                   QFileDevice::Permissions permissions, std::filesystem::file_time_type modified)
 {
     if (!twin->setPermissions(permissions))
         return twin->errorString();
     twin->close();
     std::error_code failure;
-    std::filesystem::last_write_time(nativePath(twin->fileName()), modified, failure);
-    // Unlike QFile::rename, replaces a file in the way in one step.
-    if (!failure)
-        std::filesystem::rename(nativePath(twin->fileName()), nativePath(twinPath), failure);
+    std::filesystem::last_write_time(FileSystemPath::of(twin->fileName()), modified, failure);
     if (failure)
         return textOf(failure);
-    twin->setAutoRemove(false);
-    return {};
+    return TemporaryPlacing::renameOver(std::move(twin), twinPath);
 }
 
 } // namespace
@@ -111,21 +105,21 @@ TwinWriter::Result TwinWriter::write(const QString &sourcePath)
     Result result;
     result.source = FileStat::of(sourcePath);
     std::error_code timeFailure;
-    const auto sourceTime = std::filesystem::last_write_time(nativePath(sourcePath), timeFailure);
+    const auto sourceTime = std::filesystem::last_write_time(FileSystemPath::of(sourcePath), timeFailure);
     if (timeFailure)
         return failed(sourcePath, QStringLiteral("cannot be read: %1").arg(textOf(timeFailure)));
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly))
         return failed(sourcePath, QStringLiteral("cannot be read: %1").arg(source.errorString()));
-    QTemporaryFile twin(TwinNames::temporaryTemplateFor(twinPath));
-    if (!twin.open())
-        return failed(twinPath, QStringLiteral("cannot be written: %1").arg(twin.errorString()));
+    auto twin = std::make_unique<QTemporaryFile>(TwinNames::temporaryTemplateFor(twinPath));
+    if (!twin->open())
+        return failed(twinPath, QStringLiteral("cannot be written: %1").arg(twin->errorString()));
 
-    switch (compress(&source, &twin, result.source.size, &result.twinSize)) {
+    switch (compress(&source, twin.get(), result.source.size, &result.twinSize)) {
     case Compression::ReadFailed:
         return failed(sourcePath, QStringLiteral("cannot be read: %1").arg(source.errorString()));
     case Compression::WriteFailed:
-        return failed(twinPath, QStringLiteral("cannot be written: %1").arg(twin.errorString()));
+        return failed(twinPath, QStringLiteral("cannot be written: %1").arg(twin->errorString()));
     case Compression::NotWorthIt:
         result.outcome = Outcome::NotWorthIt;
         return result;
@@ -135,7 +129,7 @@ TwinWriter::Result TwinWriter::write(const QString &sourcePath)
     // A twin of a file that changed while it was read would match neither version of it.
     if (!sameVersion(result.source, FileStat::of(sourcePath)))
         return failed(sourcePath, QStringLiteral("changed while it was compressed; publish again"));
-    const QString problem = placeTwin(&twin, twinPath, source.permissions(), sourceTime);
+    const QString problem = placeTwin(std::move(twin), twinPath, source.permissions(), sourceTime);
     if (!problem.isEmpty())
         return failed(twinPath, QStringLiteral("cannot be written: %1").arg(problem));
     result.outcome = Outcome::Written;

@@ -1,6 +1,7 @@
 #include "syncoutput.h"
 
 #include "collectioncheck.h"
+#include "console.h"
 #include "megabytes.h"
 #include "packagecode.h"
 #include "printabletext.h"
@@ -8,8 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrl>
-
-#include <unistd.h>
 
 namespace {
 
@@ -38,12 +37,12 @@ SyncOutput::Mode SyncOutput::chooseMode(bool quiet, bool json)
         return Mode::Json;
     if (quiet)
         return Mode::Quiet;
-    return isatty(fileno(stderr)) ? Mode::Terminal : Mode::Plain;
+    return Console::isTerminal(stderr) ? Mode::Terminal : Mode::Plain;
 }
 
 bool SyncOutput::canAsk()
 {
-    return isatty(fileno(stdin)) && isatty(fileno(stderr));
+    return Console::isTerminal(stdin) && Console::isTerminal(stderr);
 }
 
 SyncOutput::SyncOutput(Mode mode, FILE *results, FILE *problems)

@@ -24,6 +24,8 @@
 
 #include <memory>
 
+#include <curl/curl.h>
+
 using namespace CollectionFixture;
 using Response = HttpTestServer::Response;
 
@@ -47,6 +49,12 @@ struct RunResult
 
 // What a request's Accept-Encoding says of the bytes it wants: only the stored ones, or also
 // compressed ones.
+// A libcurl built without zlib, as the Windows one is, neither asks for gzip nor decodes it.
+bool curlDecodesGzip()
+{
+    return curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_LIBZ;
+}
+
 bool acceptsCompressed(const HttpTestServer::Request &request)
 {
     const QByteArray accepted = request.header("Accept-Encoding").trimmed();
@@ -358,6 +366,8 @@ private slots:
 
     void resumeAfterACut()
     {
+        if (!curlDecodesGzip())
+            QSKIP("libcurl is built without zlib");
         server->setRangeRequests(true);
         const QByteArray content = patterned(64 * MiB);
         const TransferItem item = server->publishedItem("P/large.bin", content, target());
@@ -402,6 +412,8 @@ private slots:
     // stored, so that a broken compressed copy on the server cannot fail the file twice.
     void compressedBodies()
     {
+        if (!curlDecodesGzip())
+            QSKIP("libcurl is built without zlib");
         QFETCH(bool, pluginDataFile);
         QFETCH(QByteArray, firstBody);
         QFETCH(bool, firstCompressed);

@@ -506,6 +506,9 @@ void SyncTest::passwordsStayOutOfTheOutput()
 // through another library, may be Qt's Gui or Widgets.
 void SyncTest::linksNeitherGuiNorWidgets()
 {
+    // Windows has no ldd; the program links there what the same build files give it here.
+    if (QStandardPaths::findExecutable("ldd").isEmpty())
+        QSKIP("ldd is not there to list the libraries");
     QProcess ldd;
     ldd.start("ldd", {VIREO_SYNC_EXECUTABLE});
     QVERIFY2(ldd.waitForFinished(30000), qPrintable(ToolReport::of(ldd)));

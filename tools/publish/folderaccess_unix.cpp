@@ -5,19 +5,14 @@
 
 #include <QFile>
 
-#if defined(Q_OS_UNIX)
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#else
-#include <QFileInfo>
-#endif
 
 namespace {
 
-#if defined(Q_OS_UNIX)
 QString systemError(int number)
 {
     return QString::fromLocal8Bit(std::strerror(number));
@@ -55,7 +50,6 @@ QString listingProblem(DIR *directory)
         examined = true;
     }
 }
-#endif
 
 } // namespace
 
@@ -63,16 +57,12 @@ namespace FolderAccess {
 
 QString problem(const QString &folder)
 {
-#if defined(Q_OS_UNIX)
     DIR *directory = ::opendir(QFile::encodeName(folder).constData());
     if (!directory)
         return QStringLiteral("cannot be listed: %1").arg(systemError(errno));
     const QString problem = listingProblem(directory);
     ::closedir(directory);
     return problem;
-#else
-    return QFileInfo(folder).isReadable() ? QString() : QStringLiteral("cannot be listed");
-#endif
 }
 
 } // namespace FolderAccess
