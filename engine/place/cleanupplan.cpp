@@ -95,7 +95,7 @@ bool CleanupPlan::removePath(const QString &relativePath, int *removed) const
         return false;
     const QString path = QDir::toNativeSeparators(QDir::cleanPath(fullPath));
     const QFileInfo info(path);
-    if (info.isSymLink() || info.isFile()) {
+    if (PathGuard::isLink(info) || info.isFile()) {
         if (!QFile::remove(path))
             return false;
         ++*removed;
@@ -107,13 +107,13 @@ bool CleanupPlan::removePath(const QString &relativePath, int *removed) const
 bool CleanupPlan::removeDir(const QString &folderPath, int *removed) const
 {
     const QFileInfo folderInfo(folderPath);
-    if (!folderInfo.isDir() || folderInfo.isSymLink())
+    if (!folderInfo.isDir() || PathGuard::isLink(folderInfo))
         return false;
     QDir folder(folderPath);
     const QFileInfoList contents = folder.entryInfoList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::DirsFirst);
     for (const QFileInfo &item : contents) {
-        if (item.isDir() && !item.isSymLink())
+        if (item.isDir() && !PathGuard::isLink(item))
             removeDir(item.filePath(), removed);
         else if (QFile::remove(item.filePath()))
             ++*removed;

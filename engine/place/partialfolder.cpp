@@ -2,6 +2,7 @@
 
 #include "filesystemkey.h"
 #include "ownfile.h"
+#include "pathguard.h"
 #include "targetlock.h"
 #include "transferitem.h"
 
@@ -21,7 +22,7 @@ bool PartialFolder::ensure() const
     // The name is ours: anything else holding it, a link above all, could send downloads out of
     // the target.
     const QFileInfo info(folder);
-    if (info.isSymLink() || (info.exists() && !info.isDir()))
+    if (PathGuard::isLink(info) || (info.exists() && !info.isDir()))
         QFile::remove(folder);
     QDir().mkpath(info.path());
     return OwnFile::makeFolder(folder);
@@ -101,7 +102,7 @@ void PartialFolder::clear(const QString &targetFolder)
     if (targetFolder.isEmpty())
         return;
     const PartialFolder partials(targetFolder);
-    if (QFileInfo(partials.path()).isSymLink()) {
+    if (PathGuard::isLink(QFileInfo(partials.path()))) {
         QFile::remove(partials.path());
         return;
     }
@@ -114,7 +115,7 @@ void PartialFolder::clear(const QString &targetFolder)
     for (const QFileInfo &entry : entries) {
         if (entry.fileName() == QLatin1String(TargetLock::FileName))
             continue;
-        if (entry.isSymLink() || !entry.isDir())
+        if (PathGuard::isLink(entry) || !entry.isDir())
             QFile::remove(entry.filePath());
     }
     // Only once empty; the lock's holder removes it when it lets go.

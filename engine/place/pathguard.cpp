@@ -34,7 +34,7 @@ PathGuard::FolderKind kindOf(const QString &path)
 {
     const QFileInfo info(path);
     // A dangling link does not "exist", so the link test has to come first.
-    if (info.isSymLink())
+    if (PathGuard::isLink(info))
         return PathGuard::FolderKind::Link;
     return info.exists() ? PathGuard::FolderKind::Plain : PathGuard::FolderKind::Missing;
 }
@@ -103,3 +103,8 @@ Containment containment(const QString &folder, const QString &relative, FolderKi
 }
 
 } // namespace PathGuard
+
+bool PathGuard::isLink(const QFileInfo &info)
+{
+    return info.isSymLink() || info.isJunction();
+}

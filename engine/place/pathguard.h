@@ -3,8 +3,15 @@
 #include <QHash>
 #include <QString>
 
+class QFileInfo;
+
 // Whether paths taken from a server stay inside a folder of ours.
 namespace PathGuard {
+
+// Whether the name itself leads elsewhere: a symbolic link, or a junction, which Windows makes
+// without any right and QFileInfo does not count as a link. Nothing is ever written, listed or
+// removed through either.
+bool isLink(const QFileInfo &info);
 
 // True when `path`, once "." and ".." are resolved lexically, lies strictly below `folder`
 // (the folder itself does not count). An empty folder contains nothing.

@@ -31,7 +31,7 @@ bool onlyRemovableInside(const CleanupPlan &plan, const QString &folderPath, con
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &item : contents) {
         const QString itemRelative = relative + QLatin1Char('/') + item.fileName();
-        if (item.isDir() && !item.isSymLink()) {
+        if (item.isDir() && !PathGuard::isLink(item)) {
             if (plan.isProtected(itemRelative) || !onlyRemovableInside(plan, item.filePath(), itemRelative))
                 return false;
         } else if (!plan.mayRemove(itemRelative)) {
@@ -44,7 +44,7 @@ bool onlyRemovableInside(const CleanupPlan &plan, const QString &folderPath, con
 void removeTree(const QString &path, int *removed)
 {
     const QFileInfo info(path);
-    if (info.isDir() && !info.isSymLink()) {
+    if (info.isDir() && !PathGuard::isLink(info)) {
         const QFileInfoList contents = QDir(path).entryInfoList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QFileInfo &item : contents)
@@ -94,9 +94,9 @@ PlacingRules::Way PlacingRules::wayTo(const CleanupPlan &plan, const QString &re
     for (int i = 0; i + 1 < components.size(); ++i) {
         above += (above.isEmpty() ? QString() : QStringLiteral("/")) + components.at(i);
         const QFileInfo info(root + above);
-        if (!info.exists() && !info.isSymLink())
+        if (!info.exists() && !PathGuard::isLink(info))
             return way;
-        if (info.isDir() && !info.isSymLink())
+        if (info.isDir() && !PathGuard::isLink(info))
             continue;
         if (plan.mayReplaceFile(above)) {
             way.toRemove.append(info.filePath());
@@ -108,7 +108,7 @@ PlacingRules::Way PlacingRules::wayTo(const CleanupPlan &plan, const QString &re
         return way;
     }
     const QFileInfo target(root + relative);
-    if (!target.isDir() || target.isSymLink())
+    if (!target.isDir() || PathGuard::isLink(target))
         return way;
     if (onlyRemovableInside(plan, target.filePath(), relative)) {
         way.toRemove.append(target.filePath());
