@@ -216,6 +216,8 @@ void IndexStep::checkFinished()
     signedFiles = std::move(result.signedFiles);
     CollectionCheck::Outcome &outcome = result.check;
     ui->progressBar->setValue(ProgressSteps);
+    if (!result.finishedSwitches.isEmpty())
+        SetMessage(result.finishedSwitches);
     addMessages(IndexFlow::refusalLines(outcome));
     entries = std::move(outcome.entries);
     listedBytes = outcome.listedBytes;

@@ -2,10 +2,16 @@
 
 #include "indexfile.h"
 #include "netreply.h"
+#include "packageswitch.h"
+#include "partialfolder.h"
 #include "requestpolicy.h"
 #include "signaturedownload.h"
+#include "switchjournal.h"
+#include "targetlock.h"
+#include "volumetraits.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -13,6 +19,21 @@ namespace {
 QString indexStepText(const char *text)
 {
     return QCoreApplication::translate("IndexStep", text);
+}
+
+// So that the check sees each package as wholly old or wholly new. Only under the target lock:
+// an update that holds it is in the middle of its own switches, and finishes any it finds itself.
+// A target without journals is not written to at all.
+QString finishInterruptedSwitches(const QString &targetFolder)
+{
+    const QDir partials(PartialFolder(targetFolder).path());
+    if (targetFolder.isEmpty()
+        || partials.entryList({QStringLiteral("*") + QLatin1String(SwitchJournal::Suffix)}, QDir::Files | QDir::Hidden).isEmpty())
+        return QString();
+    TargetLock lock(targetFolder);
+    if (lock.tryLock() != TargetLock::State::Held)
+        return QString();
+    return PackageSwitch::rollForwardLine(PackageSwitch::rollForward(targetFolder, VolumeTraits::nameCaseOf(targetFolder)));
 }
 
 } // namespace
@@ -162,6 +183,7 @@ void IndexFlow::startCheck()
         fail({copies.problem});
         return;
     }
+    result.finishedSwitches = finishInterruptedSwitches(request.targetFolder);
     CollectionCheck::Options options;
     options.indexPath = request.indexPath;
     options.targetFolder = request.targetFolder;

@@ -64,6 +64,9 @@ public:
         // For a signed index, the SHA-256 of every file the signature lists, by name; empty
         // for an unsigned one.
         QHash<QString, QByteArray> signedFiles;
+        // What was finished of the package switches an earlier run was cut short in, before the
+        // check (see PackageSwitch::rollForwardLine()); empty when nothing was.
+        QString finishedSwitches;
     };
 
     explicit IndexFlow(QObject *parent = nullptr);

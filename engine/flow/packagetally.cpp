@@ -136,3 +136,13 @@ int PackageTally::removedFiles(int package) const
 {
     return byPackage.value(package).removed;
 }
+
+int PackageTally::failedFiles(int package) const
+{
+    return byPackage.value(package).failed;
+}
+
+int PackageTally::files(int package) const
+{
+    return byPackage.value(package).files;
+}

@@ -34,6 +34,9 @@ public:
 
     bool allPlaced(int package) const;
     int placedFiles(int package) const;
+    int failedFiles(int package) const;
+    // The package's files in the run.
+    int files(int package) const;
     int removedFiles(int package) const;
 
 private:

@@ -31,7 +31,7 @@ void TransferRun::start(const Options &options, const QVector<TransferItem> &ite
     connect(worker.get(), &TransferWorker::fileStarted, this, &TransferRun::fileStarted, Qt::QueuedConnection);
     connect(worker.get(), &TransferWorker::fileFinished, this, &TransferRun::fileFinished, Qt::QueuedConnection);
     connect(worker.get(), &TransferWorker::finished, this, &TransferRun::workerFinished, Qt::QueuedConnection);
-    worker->start(options.targetFolder, options.parallel, options.cleanup, items);
+    worker->start(options.targetFolder, options.parallel, options.cleanup, items, options.packages);
 }
 
 void TransferRun::cancel()

@@ -2,10 +2,12 @@
 
 #include "placingrules.h"
 #include "placingtask.h"
+#include "statcache.h"
 #include "transfercounters.h"
 #include "transferlane.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QThread>
 
 namespace {
@@ -45,15 +47,19 @@ TransferWorker::~TransferWorker()
     }
     for (const std::unique_ptr<QThread> &thread : threads)
         thread->wait();
+    // A switch still running reports to this object; it ends before the members it uses go.
+    placingPool.waitForDone();
 }
 
 void TransferWorker::start(const QString &targetFolder, int parallelDownloads, const CleanupPlan &cleanup,
-                           const QVector<TransferItem> &list)
+                           const QVector<TransferItem> &list, const PackageStaging::Packages &packages)
 {
     context.targetFolder = targetFolder;
     context.cleanup = cleanup;
     context.partials = PartialFolder(targetFolder);
     items = list;
+    staging.reset(items, packages);
+    keepStaged = packages.keep;
     parallel = qBound(1, parallelDownloads, 16);
     makeLanes();
     placingPool.setMaxThreadCount(qBound(2, parallel, 4));
@@ -126,7 +132,7 @@ bool TransferWorker::refuseBeforeStart(int index, const TransferItem &item)
         return false;
     }
     counters.countDone(index, qMax<qint64>(0, item.listedSize));
-    emit fileFinished(outcome);
+    fileEnded(outcome, QString());
     return true;
 }
 
@@ -214,8 +220,7 @@ void TransferWorker::jobFinished(TransferLane *lane, const QString &stem, const 
             --downloading;
             --loads[lane].downloading;
         }
-        stemsInUse.remove(stem);
-        emit fileFinished(outcome);
+        fileEnded(outcome, stem);
         starts = fillSlots();
         endIfDone();
     }
@@ -254,12 +259,110 @@ void TransferWorker::laneMultiplexes(TransferLane *lane)
     dispatch(starts);
 }
 
+// A file that arrived whole and checked is told only once its package has switched.
+void TransferWorker::fileEnded(const TransferOutcome &outcome, const QString &stem)
+{
+    if (outcome.result != TransferOutcome::Result::Placed) {
+        stemsInUse.remove(stem);
+        emit fileFinished(outcome);
+    }
+    PackageStaging::Ended ended;
+    if (staging.fileEnded(outcome, stem, &ended))
+        settle(ended);
+}
+
+void TransferWorker::settle(const PackageStaging::Ended &ended)
+{
+    if (ended.whole && !counters.cancelled)
+        startSwitch(ended);
+    else
+        release(ended, counters.cancelled ? TransferOutcome::Result::Cancelled : TransferOutcome::Result::Kept);
+}
+
+// The held files of a package that does not switch stay staged for a later run.
+void TransferWorker::release(const PackageStaging::Ended &ended, TransferOutcome::Result result)
+{
+    for (const QString &stem : ended.stems)
+        stemsInUse.remove(stem);
+    for (TransferOutcome outcome : ended.held) {
+        outcome.result = result;
+        emit fileFinished(outcome);
+    }
+}
+
+// On the pool: a switch syncs to disk, which may take a moment that no lane should wait for.
+void TransferWorker::startSwitch(const PackageStaging::Ended &ended)
+{
+    ++switching;
+    const SwitchJournal journal = staging.journalOf(ended, context.partials);
+    const QStringList deletePaths = staging.deletePathsOf(ended.unit);
+    placingPool.start([this, ended, journal, deletePaths] { switchEnded(ended, switchWhole(journal, deletePaths)); });
+}
+
+// What stands in the way is judged, and the delete-index paths the index still needs are left
+// out, while no other package moves; the journal then holds all that is left to do.
+PackageSwitch::Outcome TransferWorker::switchWhole(SwitchJournal journal, const QStringList &deletePaths)
+{
+    const std::lock_guard<std::mutex> lock(context.placing);
+    const QDir root(QDir::cleanPath(context.targetFolder));
+    for (const SwitchJournal::File &file : qAsConst(journal.files)) {
+        if (file.pluginDataFile)
+            continue;
+        const PlacingRules::Way way = PlacingRules::wayTo(context.cleanup, file.target);
+        if (way.blocked) {
+            PackageSwitch::Outcome blocked;
+            blocked.problem = PlacingTask::writeErrorLine(root.filePath(file.target), way.reason);
+            return blocked;
+        }
+        for (const QString &path : way.toRemove)
+            journal.clearPaths.append(root.relativeFilePath(path));
+    }
+    for (const QString &path : deletePaths)
+        if (!context.cleanup.isProtected(path))
+            journal.deletePaths.append(path);
+    return PackageSwitch::run(context.targetFolder, journal, context.cleanup.nameCaseOf());
+}
+
+void TransferWorker::switchEnded(const PackageStaging::Ended &ended, const PackageSwitch::Outcome &switched)
+{
+    if (switched.switched) {
+        for (const TransferOutcome &outcome : ended.held) {
+            const TransferItem &item = staging.item(outcome.index);
+            if (item.pluginDataFile)
+                PlacingRules::dropBackup(item.targetPath);
+            else
+                StatCache::recordPlaced(context.targetFolder, item.relativePath, outcome.md5);
+        }
+    }
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (closing)
+        return;
+    --switching;
+    for (const QString &stem : ended.stems)
+        stemsInUse.remove(stem);
+    for (int i = 0; i < ended.held.size(); ++i) {
+        TransferOutcome outcome = ended.held.at(i);
+        if (switched.switched) {
+            outcome.result = TransferOutcome::Result::Placed;
+            outcome.removedFiles = i == 0 ? switched.removedFiles : 0;
+        } else {
+            outcome.result = TransferOutcome::Result::Failed;
+            outcome.lines = QStringList{switched.problem};
+            outcome.reason = QCoreApplication::translate("UpdateStep", "not written");
+        }
+        emit fileFinished(outcome);
+    }
+    endIfDone();
+}
+
 void TransferWorker::endIfDone()
 {
-    if (ended || active > 0 || (!counters.cancelled && next < items.size()))
+    if (ended || active > 0 || switching > 0 || (!counters.cancelled && next < items.size()))
         return;
     ended = true;
+    for (const PackageStaging::Ended &unfinished : staging.takeUnfinished())
+        release(unfinished, TransferOutcome::Result::Cancelled);
     if (!counters.cancelled)
-        PartialFolder::clear(context.targetFolder);
+        PartialFolder::prune(context.targetFolder, keepStaged);
     emit finished(counters.cancelled);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "packagestaging.h"
+#include "packageswitch.h"
 #include "ratelimit.h"
 #include "transfercontext.h"
 #include "transferitem.h"
@@ -36,7 +38,7 @@ public:
     ~TransferWorker() override;
 
     void start(const QString &targetFolder, int parallel, const CleanupPlan &cleanup,
-               const QVector<TransferItem> &items);
+               const QVector<TransferItem> &items, const PackageStaging::Packages &packages);
     void cancel();
 
     // From a lane, on its thread: one of its files has ended, `wasDownloading` when its body
@@ -73,6 +75,12 @@ private:
     TransferLane *laneWithConnectionToSpare() const;
     int downloadCapacity() const;
     QString stemFor(const TransferItem &item);
+    void fileEnded(const TransferOutcome &outcome, const QString &stem);
+    void settle(const PackageStaging::Ended &ended);
+    void release(const PackageStaging::Ended &ended, TransferOutcome::Result result);
+    void startSwitch(const PackageStaging::Ended &ended);
+    PackageSwitch::Outcome switchWhole(SwitchJournal journal, const QStringList &deletePaths);
+    void switchEnded(const PackageStaging::Ended &ended, const PackageSwitch::Outcome &switched);
     void endIfDone();
 
     TransferCounters &counters;
@@ -82,6 +90,10 @@ private:
     QThreadPool placingPool;
     std::mutex mutex;
     QVector<TransferItem> items;
+    PackageStaging staging;
+    QSet<QString> keepStaged;
+    // Packages being switched on the pool: the run ends only after them.
+    int switching = 0;
     int next = 0;
     int parallel = 1;
     // Files started and not ended, and those of them still downloading: up to `parallel`

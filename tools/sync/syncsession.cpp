@@ -60,6 +60,7 @@ SyncSession::SyncSession(const Settings &settings, SyncOutput &output, QObject *
     connect(&indexFlow, &IndexFlow::failed, this, &SyncSession::indexFailed);
     connect(&indexFlow, &IndexFlow::finished, this, &SyncSession::indexFinished);
     connect(&updateFlow, &UpdateFlow::problem, this, [this](const QStringList &lines) { this->output.problem(lines); });
+    connect(&updateFlow, &UpdateFlow::switchesFinished, this, [this](const QString &line) { this->output.switchesFinished(line); });
     connect(&updateFlow, &UpdateFlow::transfersStarted, this, &SyncSession::transfersStarted);
     connect(&updateFlow, &UpdateFlow::fileFinished, this, &SyncSession::fileFinished);
     connect(&updateFlow, &UpdateFlow::progress, this,
@@ -136,6 +137,8 @@ void SyncSession::indexFinished()
 {
     output.clearProgress();
     const IndexFlow::Result result = indexFlow.takeResult();
+    if (!result.finishedSwitches.isEmpty())
+        output.switchesFinished(result.finishedSwitches);
     if (!result.check.refusals.isEmpty())
         output.problem(result.check.refusals);
     for (const PackageEntry &entry : qAsConst(result.check.entries))
@@ -296,6 +299,8 @@ void SyncSession::updateFinished(const UpdateFlow::Outcome &outcome)
     }
     for (const UpdateFlow::PackageChange &change : updateFlow.changes())
         output.packageChanged(change);
+    for (const QString &line : updateFlow.notUpdatedLines())
+        output.packageNotUpdated(line);
     output.updateSummary(outcome.placedFiles, outcome.failedFiles, outcome.removedFiles);
     checkAfterUpdate(outcome.failedFiles > 0 ? ExitCode::FilesFailed : ExitCode::Done,
                      outcome.placedFiles > 0 || outcome.removedFiles > 0);
