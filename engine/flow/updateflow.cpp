@@ -248,7 +248,7 @@ void UpdateFlow::countFinishedFile(const TransferOutcome &fileOutcome)
     outcome.removedFiles += fileOutcome.removedFiles;
     if (fileOutcome.result == TransferOutcome::Result::Placed)
         ++outcome.placedFiles;
-    else if (fileOutcome.result == TransferOutcome::Result::Failed)
+    else if (fileOutcome.result == TransferOutcome::Result::Failed || fileOutcome.result == TransferOutcome::Result::Kept)
         ++outcome.failedFiles;
     tally.fileFinished(fileOutcome);
     emit fileFinished(fileOutcome);
@@ -389,8 +389,9 @@ QStringList UpdateFlow::notUpdatedLines() const
 {
     QStringList lines;
     for (const int package : tally.packages()) {
+        // A file refused before its start holds no package back: it switched without it.
         const int failed = tally.failedFiles(package);
-        if (failed > 0)
+        if (tally.failedFetches(package) > 0)
             lines.append(updateStepText(QT_TRANSLATE_NOOP("UpdateStep", "%1 was not updated: %2 of %3 files failed"))
                              .arg(packages.names.value(package))
                              .arg(failed)

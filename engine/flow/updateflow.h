@@ -89,6 +89,7 @@ public:
         enum class End { Done, NotStarted, Cancelled };
         End end = End::Done;
         int placedFiles = 0;
+        // Not updated: failed, or arrived and held back with a package that did not switch.
         int failedFiles = 0;
         int removedFiles = 0;
     };

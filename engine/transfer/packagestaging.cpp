@@ -8,7 +8,8 @@ void PackageStaging::reset(const QVector<TransferItem> &runItems, const Packages
     packages = runPackages;
     units.clear();
     for (int i = 0; i < items.size(); ++i)
-        ++units[unitOf(i)].files;
+        if (items.at(i).refusal.isEmpty())
+            ++units[unitOf(i)].files;
 }
 
 int PackageStaging::unitOf(int index) const
@@ -19,6 +20,10 @@ int PackageStaging::unitOf(int index) const
 
 bool PackageStaging::fileEnded(const TransferOutcome &outcome, const QString &stem, Ended *ended)
 {
+    // A file the index may never have placed here fails the same way in every run; holding its
+    // package back for it would keep the package from ever switching.
+    if (!items.at(outcome.index).refusal.isEmpty())
+        return false;
     const int unit = unitOf(outcome.index);
     Unit &tally = units[unit];
     ++tally.ended;

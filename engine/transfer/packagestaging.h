@@ -14,7 +14,8 @@
 // Which files of a run make up each package, and what has become of them: a file that arrived
 // whole and checked is held, staged, until the last file of its package has ended; then the
 // package switches as one piece if none of its files failed. The plugin data files make one
-// package of their own. Not thread-safe: the worker calls it under its lock.
+// package of their own. A file refused before its start (see TransferItem::refusal) is no part
+// of its package here. Not thread-safe: the worker calls it under its lock.
 class PackageStaging
 {
 public:

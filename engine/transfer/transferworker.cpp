@@ -296,7 +296,13 @@ void TransferWorker::startSwitch(const PackageStaging::Ended &ended)
     ++switching;
     const SwitchJournal journal = staging.journalOf(ended, context.partials);
     const QStringList deletePaths = staging.deletePathsOf(ended.unit);
-    placingPool.start([this, ended, journal, deletePaths] { switchEnded(ended, switchWhole(journal, deletePaths)); });
+    placingPool.start([this, ended, journal, deletePaths] {
+        // A cancel that came while the package waited for its turn leaves it staged.
+        if (counters.cancelled)
+            switchEnded(ended, std::nullopt);
+        else
+            switchEnded(ended, switchWhole(journal, deletePaths));
+    });
 }
 
 // What stands in the way is judged, and the delete-index paths the index still needs are left
@@ -323,9 +329,22 @@ PackageSwitch::Outcome TransferWorker::switchWhole(SwitchJournal journal, const 
     return PackageSwitch::run(context.targetFolder, journal, context.cleanup.nameCaseOf());
 }
 
-void TransferWorker::switchEnded(const PackageStaging::Ended &ended, const PackageSwitch::Outcome &switched)
+void TransferWorker::switchEnded(const PackageStaging::Ended &ended, const std::optional<PackageSwitch::Outcome> &tried)
 {
+    if (!tried) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (closing)
+            return;
+        --switching;
+        release(ended, TransferOutcome::Result::Cancelled);
+        endIfDone();
+        return;
+    }
+    const PackageSwitch::Outcome &switched = *tried;
     if (switched.switched) {
+        // The validators of resumed bodies are of no use once their files are in place.
+        for (const QString &stem : ended.stems)
+            context.partials.forget(stem);
         for (const TransferOutcome &outcome : ended.held) {
             const TransferItem &item = staging.item(outcome.index);
             if (item.pluginDataFile)

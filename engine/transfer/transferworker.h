@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class QThread;
@@ -80,7 +81,8 @@ private:
     void release(const PackageStaging::Ended &ended, TransferOutcome::Result result);
     void startSwitch(const PackageStaging::Ended &ended);
     PackageSwitch::Outcome switchWhole(SwitchJournal journal, const QStringList &deletePaths);
-    void switchEnded(const PackageStaging::Ended &ended, const PackageSwitch::Outcome &switched);
+    // `tried` is empty for a package that did not switch for a cancel.
+    void switchEnded(const PackageStaging::Ended &ended, const std::optional<PackageSwitch::Outcome> &tried);
     void endIfDone();
 
     TransferCounters &counters;

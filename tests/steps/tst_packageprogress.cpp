@@ -216,7 +216,8 @@ private slots:
     {
         QCOMPARE(app->cell("Alpha", StatusColumn), QStringLiteral("Up-to-date"));
         QCOMPARE(app->cell("Bravo", StatusColumn), QStringLiteral("Up-to-date"));
-        QCOMPARE(app->cell("Charlie", StatusColumn), QStringLiteral("Out-of-date"));
+        // Its file that arrived waits for the one that failed: the package stays as it was.
+        QCOMPARE(app->cell("Charlie", StatusColumn), QStringLiteral("Not installed"));
     }
 };
 
