@@ -47,8 +47,7 @@ std::optional<SwitchJournal::File> fileOf(const QList<QByteArray> &fields)
     file.size = fields.at(2).toLongLong(&sized);
     file.md5 = QString::fromLatin1(fields.at(3));
     file.target = QUrl::fromPercentEncoding(fields.at(4));
-    if (!sized || file.size < 0 || !isMd5(file.md5) || !isPlainName(file.staged) || file.target.isEmpty()
-        || (file.pluginDataFile && !isPlainName(file.target)))
+    if (!sized || file.size < 0 || !isMd5(file.md5) || !isPlainName(file.staged) || file.target.isEmpty())
         return std::nullopt;
     return file;
 }

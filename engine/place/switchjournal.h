@@ -21,7 +21,8 @@ public:
     {
         // The staged file's name in the partial folder.
         QString staged;
-        // Below the target folder; for a plugin data file its bare name in the folder above.
+        // Below the target folder; for a plugin data file, below the folder that holds the target
+        // (as a rule its bare name there).
         QString target;
         bool pluginDataFile = false;
         qint64 size = 0;

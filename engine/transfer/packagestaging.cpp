@@ -1,5 +1,8 @@
 #include "packagestaging.h"
 
+#include "partialfolder.h"
+
+#include <QDir>
 #include <QFileInfo>
 
 void PackageStaging::reset(const QVector<TransferItem> &runItems, const Packages &runPackages)
@@ -69,8 +72,9 @@ QStringList PackageStaging::deletePathsOf(int unit) const
     return unit == PluginDataUnit ? QStringList() : packages.deletePaths.value(unit);
 }
 
-SwitchJournal PackageStaging::journalOf(const Ended &ended, const PartialFolder &partials) const
+SwitchJournal PackageStaging::journalOf(const Ended &ended, const QString &targetFolder) const
 {
+    const QDir pluginFolder(QFileInfo(QDir::cleanPath(targetFolder)).path());
     SwitchJournal journal;
     // A package the run was told no name of is known by its number, which stays the same as long
     // as the index does.
@@ -79,10 +83,11 @@ SwitchJournal PackageStaging::journalOf(const Ended &ended, const PartialFolder 
     for (int i = 0; i < ended.held.size(); ++i) {
         const TransferOutcome &outcome = ended.held.at(i);
         const TransferItem &file = items.at(outcome.index);
-        const QFileInfo stagedFile(partials.partialPath(ended.stems.at(i)));
+        const QFileInfo stagedFile(PartialFolder(targetFolder).partialPath(ended.stems.at(i)));
         SwitchJournal::File staged;
         staged.staged = stagedFile.fileName();
-        staged.target = file.relativePath;
+        // A plugin data file goes where the list put it, as a rule beside the target folder.
+        staged.target = file.pluginDataFile ? pluginFolder.relativeFilePath(file.targetPath) : file.relativePath;
         staged.pluginDataFile = file.pluginDataFile;
         staged.size = stagedFile.size();
         staged.md5 = outcome.md5;

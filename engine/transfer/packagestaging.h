@@ -1,6 +1,5 @@
 #pragma once
 
-#include "partialfolder.h"
 #include "switchjournal.h"
 #include "transferitem.h"
 #include "transferoutcome.h"
@@ -52,7 +51,7 @@ public:
     QVector<Ended> takeUnfinished();
 
     // The journal for a package whose files have all been staged.
-    SwitchJournal journalOf(const Ended &ended, const PartialFolder &partials) const;
+    SwitchJournal journalOf(const Ended &ended, const QString &targetFolder) const;
     const TransferItem &item(int index) const { return items.at(index); }
     QStringList deletePathsOf(int unit) const;
 

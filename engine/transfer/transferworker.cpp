@@ -294,7 +294,7 @@ void TransferWorker::release(const PackageStaging::Ended &ended, TransferOutcome
 void TransferWorker::startSwitch(const PackageStaging::Ended &ended)
 {
     ++switching;
-    const SwitchJournal journal = staging.journalOf(ended, context.partials);
+    const SwitchJournal journal = staging.journalOf(ended, context.targetFolder);
     const QStringList deletePaths = staging.deletePathsOf(ended.unit);
     placingPool.start([this, ended, journal, deletePaths] {
         // A cancel that came while the package waited for its turn leaves it staged.
