@@ -77,9 +77,11 @@ QString notWrittenLine(const QString &path, const QString &reason)
     return translated(QT_TRANSLATE_NOOP("UpdateStep", "Error: Cannot write file: <%1>; Reason: %2")).arg(path, reason);
 }
 
-// Renames and removes what the journal says. Steps found done already (by a switch that was cut
-// short) are passed over, so that it can be run again until it ends.
-PackageSwitch::Outcome apply(const QString &targetFolder, const SwitchJournal &journal, NameCase nameCase)
+} // namespace
+
+// Steps found done already (by a switch that was cut short) are passed over, so that it can be
+// run again until it ends.
+PackageSwitch::Outcome PackageSwitch::place(const QString &targetFolder, const SwitchJournal &journal, NameCase nameCase)
 {
     PackageSwitch::Outcome outcome;
     const QString root = QDir::cleanPath(targetFolder);
@@ -119,10 +121,12 @@ PackageSwitch::Outcome apply(const QString &targetFolder, const SwitchJournal &j
     for (const QString &path : journal.deletePaths)
         if (deleting.removePath(path, &outcome.removedFiles))
             addParent(touched, root + QLatin1Char('/') + CleanupPlan::normalised(path), root);
-    DurableSync::syncFolders(touched.values());
+    outcome.touchedFolders = touched.values();
     outcome.switched = outcome.problem.isEmpty();
     return outcome;
 }
+
+namespace {
 
 std::optional<SwitchJournal> readJournal(const QString &path)
 {
@@ -134,21 +138,33 @@ std::optional<SwitchJournal> readJournal(const QString &path)
 
 } // namespace
 
-PackageSwitch::Outcome PackageSwitch::run(const QString &targetFolder, const SwitchJournal &journal, NameCase nameCase)
+bool PackageSwitch::begin(const QString &targetFolder, const SwitchJournal &journal, QString *problem)
 {
     const QString path = journalPath(targetFolder, journal);
     QStringList toSync = stagedPaths(targetFolder, journal);
     toSync.append(path);
-    if (!writeJournal(path, journal) || !DurableSync::syncFiles(toSync, PartialFolder(targetFolder).path())) {
-        QFile::remove(path);
-        Outcome outcome;
-        outcome.problem = notWrittenLine(path, translated(QT_TRANSLATE_NOOP("UpdateStep", "cannot write to the disk")));
-        return outcome;
-    }
-    const Outcome outcome = apply(targetFolder, journal, nameCase);
+    if (writeJournal(path, journal) && DurableSync::syncFiles(toSync, PartialFolder(targetFolder).path()))
+        return true;
+    QFile::remove(path);
+    *problem = notWrittenLine(path, translated(QT_TRANSLATE_NOOP("UpdateStep", "cannot write to the disk")));
+    return false;
+}
+
+void PackageSwitch::end(const QString &targetFolder, const SwitchJournal &journal, const Outcome &placed)
+{
+    DurableSync::syncFolders(placed.touchedFolders);
     // Only once the renames are on the disk: until then a power cut may undo some of them, and
     // the journal is what has the next run do them again.
-    QFile::remove(path);
+    QFile::remove(journalPath(targetFolder, journal));
+}
+
+PackageSwitch::Outcome PackageSwitch::run(const QString &targetFolder, const SwitchJournal &journal, NameCase nameCase)
+{
+    Outcome outcome;
+    if (!begin(targetFolder, journal, &outcome.problem))
+        return outcome;
+    outcome = place(targetFolder, journal, nameCase);
+    end(targetFolder, journal, outcome);
     return outcome;
 }
 
@@ -180,10 +196,16 @@ PackageSwitch::RollForward PackageSwitch::rollForward(const QString &targetFolde
     for (const QFileInfo &entry : journals) {
         const std::optional<SwitchJournal> journal = readJournal(entry.filePath());
         if (journal && entry.fileName() == SwitchJournal::fileNameOf(journal->unit)
-            && holds(targetFolder, *journal) && apply(targetFolder, *journal, nameCase).switched)
-            done.finished.append(journal->unit);
-        else
+            && holds(targetFolder, *journal)) {
+            const Outcome outcome = place(targetFolder, *journal, nameCase);
+            DurableSync::syncFolders(outcome.touchedFolders);
+            if (outcome.switched)
+                done.finished.append(journal->unit);
+            else
+                ++done.dropped;
+        } else {
             ++done.dropped;
+        }
         QFile::remove(entry.filePath());
     }
     return done;

@@ -23,10 +23,21 @@ struct Outcome
     QString problem;
     // Files removed: cleared out of the new files' way and named by the delete index.
     int removedFiles = 0;
+    // The folders the renames and removals changed.
+    QStringList touchedFolders;
 };
 
-// Writes the journal of `journal` into the partial folder of `targetFolder`, syncs it with the
-// staged files, and applies it.
+// The three steps of a switch, for a caller that keeps others off the target folders only while
+// the files move (place()), not while the disk is synced:
+// writes the journal into the partial folder of `targetFolder` and syncs it with the staged
+// files; from then on the switch happens, in this run or the next. False, with the line that
+// says why in `problem`, when the journal could not be made durable.
+bool begin(const QString &targetFolder, const SwitchJournal &journal, QString *problem);
+// Clears the way, renames every staged file into place and removes the delete-index paths.
+Outcome place(const QString &targetFolder, const SwitchJournal &journal, NameCase nameCase);
+// Syncs the folders place() changed and removes the journal.
+void end(const QString &targetFolder, const SwitchJournal &journal, const Outcome &placed);
+// The three in a row.
 Outcome run(const QString &targetFolder, const SwitchJournal &journal, NameCase nameCase);
 
 // True when every file of the journal is staged with its size and MD5, or is at its place

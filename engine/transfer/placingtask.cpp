@@ -1,5 +1,6 @@
 #include "placingtask.h"
 
+#include "durablesync.h"
 #include "indexline.h"
 #include "md5digest.h"
 #include "ownfile.h"
@@ -84,7 +85,8 @@ QString PlacingTask::mismatchLine(const QString &digest) const
 }
 
 // A small body goes to disk in one write. No sync here: the package's switch syncs all its files
-// in one go, which over thousands of files costs far less than a sync each.
+// in one go, which over thousands of files costs far less than a sync each; the disk is only
+// asked to start on it, so that the sync finds little left to do.
 bool PlacingTask::writeBody(QString *error) const
 {
     // Made where nothing has the name, so that no link planted there is ever written through.
@@ -92,8 +94,10 @@ bool PlacingTask::writeBody(QString *error) const
     QFile file;
     if (!OwnFile::create(file, partialPath, error))
         return false;
-    if (file.write(body) == body.size() && file.flush())
+    if (file.write(body) == body.size() && file.flush()) {
+        DurableSync::startWriteback(file.handle());
         return true;
+    }
     *error = file.errorString();
     return false;
 }

@@ -306,10 +306,11 @@ void TransferWorker::startSwitch(const PackageStaging::Ended &ended)
 }
 
 // What stands in the way is judged, and the delete-index paths the index still needs are left
-// out, while no other package moves; the journal then holds all that is left to do.
+// out, while no other package moves; the journal then holds all that is left to do. The syncs to
+// disk happen outside the lock, so that packages on other threads of the pool move meanwhile.
 PackageSwitch::Outcome TransferWorker::switchWhole(SwitchJournal journal, const QStringList &deletePaths)
 {
-    const std::lock_guard<std::mutex> lock(context.placing);
+    std::unique_lock<std::mutex> lock(context.placing);
     const QDir root(QDir::cleanPath(context.targetFolder));
     for (const SwitchJournal::File &file : qAsConst(journal.files)) {
         if (file.pluginDataFile)
@@ -326,7 +327,15 @@ PackageSwitch::Outcome TransferWorker::switchWhole(SwitchJournal journal, const 
     for (const QString &path : deletePaths)
         if (!context.cleanup.isProtected(path))
             journal.deletePaths.append(path);
-    return PackageSwitch::run(context.targetFolder, journal, context.cleanup.nameCaseOf());
+    lock.unlock();
+    PackageSwitch::Outcome outcome;
+    if (!PackageSwitch::begin(context.targetFolder, journal, &outcome.problem))
+        return outcome;
+    lock.lock();
+    outcome = PackageSwitch::place(context.targetFolder, journal, context.cleanup.nameCaseOf());
+    lock.unlock();
+    PackageSwitch::end(context.targetFolder, journal, outcome);
+    return outcome;
 }
 
 void TransferWorker::switchEnded(const PackageStaging::Ended &ended, const std::optional<PackageSwitch::Outcome> &tried)
