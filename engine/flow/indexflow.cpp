@@ -24,15 +24,18 @@ QString indexStepText(const char *text)
 // So that the check sees each package as wholly old or wholly new. Only under the target lock:
 // an update that holds it is in the middle of its own switches, and finishes any it finds itself.
 // A target without journals is not written to at all.
-QString finishInterruptedSwitches(const QString &targetFolder)
+QString finishInterruptedSwitches(const QString &targetFolder, const std::shared_ptr<TargetLock> &held)
 {
     const QDir partials(PartialFolder(targetFolder).path());
     if (targetFolder.isEmpty()
         || partials.entryList({QStringLiteral("*") + QLatin1String(SwitchJournal::Suffix)}, QDir::Files | QDir::Hidden).isEmpty())
         return QString();
-    TargetLock lock(targetFolder);
-    if (lock.tryLock() != TargetLock::State::Held)
-        return QString();
+    std::unique_ptr<TargetLock> own;
+    if (!held) {
+        own = std::make_unique<TargetLock>(targetFolder);
+        if (own->tryLock() != TargetLock::State::Held)
+            return QString();
+    }
     return PackageSwitch::rollForwardLine(PackageSwitch::rollForward(targetFolder, VolumeTraits::nameCaseOf(targetFolder)));
 }
 
@@ -183,7 +186,7 @@ void IndexFlow::startCheck()
         fail({copies.problem});
         return;
     }
-    result.finishedSwitches = finishInterruptedSwitches(request.targetFolder);
+    result.finishedSwitches = finishInterruptedSwitches(request.targetFolder, request.targetLock);
     CollectionCheck::Options options;
     options.indexPath = request.indexPath;
     options.targetFolder = request.targetFolder;

@@ -21,6 +21,8 @@ constexpr int PlacingBacklog = 8;
 // Downloads in flight on one multiplexed connection: enough that small files behind a long round
 // trip keep the link full, few enough that their bodies held in memory stay small.
 constexpr int StreamsPerConnection = 32;
+// Packages switching at once: while one waits for the disk, the next syncs or renames.
+constexpr int SwitchesAtOnce = 4;
 } // namespace
 
 TransferWorker::TransferWorker(TransferCounters &counters, QObject *parent)
@@ -48,7 +50,7 @@ TransferWorker::~TransferWorker()
     for (const std::unique_ptr<QThread> &thread : threads)
         thread->wait();
     // A switch still running reports to this object; it ends before the members it uses go.
-    placingPool.waitForDone();
+    switchPool.waitForDone();
 }
 
 void TransferWorker::start(const QString &targetFolder, int parallelDownloads, const CleanupPlan &cleanup,
@@ -63,6 +65,7 @@ void TransferWorker::start(const QString &targetFolder, int parallelDownloads, c
     parallel = qBound(1, parallelDownloads, 16);
     makeLanes();
     placingPool.setMaxThreadCount(qBound(2, parallel, 4));
+    switchPool.setMaxThreadCount(SwitchesAtOnce);
     // The first files start on a lane, so that no file work and no signal of this object ever
     // happens on the caller's thread.
     QMetaObject::invokeMethod(lanes.constFirst(), [this] { begin(); }, Qt::QueuedConnection);
@@ -290,13 +293,14 @@ void TransferWorker::release(const PackageStaging::Ended &ended, TransferOutcome
     }
 }
 
-// On the pool: a switch syncs to disk, which may take a moment that no lane should wait for.
+// On a pool of its own: a switch syncs to disk, which may take a moment that no lane, and no
+// check of an arrived body, should wait for.
 void TransferWorker::startSwitch(const PackageStaging::Ended &ended)
 {
     ++switching;
     const SwitchJournal journal = staging.journalOf(ended, context.targetFolder);
     const QStringList deletePaths = staging.deletePathsOf(ended.unit);
-    placingPool.start([this, ended, journal, deletePaths] {
+    switchPool.start([this, ended, journal, deletePaths] {
         // A cancel that came while the package waited for its turn leaves it staged.
         if (counters.cancelled)
             switchEnded(ended, std::nullopt);

@@ -90,6 +90,9 @@ private:
     TransferContext context;
     // After the context, so that it is gone, and its tasks done, before the context goes.
     QThreadPool placingPool;
+    // Where packages switch: their syncs wait for the disk, which must not hold up the checks of
+    // bodies that arrive meanwhile.
+    QThreadPool switchPool;
     std::mutex mutex;
     QVector<TransferItem> items;
     PackageStaging staging;

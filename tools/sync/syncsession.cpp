@@ -86,6 +86,7 @@ int SyncSession::run()
     request.cacheUse = settings.options.verify ? CollectionCheck::CacheUse::Ignore
                                                : CollectionCheck::CacheUse::Trust;
     request.progressIntervalMs = CheckProgressIntervalMs;
+    request.targetLock = settings.targetLock;
     indexFlow.start(request);
     return loop.exec();
 }
