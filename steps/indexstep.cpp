@@ -221,6 +221,8 @@ void IndexStep::checkFinished()
     fileServers = std::move(result.fileServers);
     CollectionCheck::Outcome &outcome = result.check;
     ui->progressBar->setValue(ProgressSteps);
+    if (!result.finishedSwitches.isEmpty())
+        SetMessage(result.finishedSwitches);
     addMessages(IndexFlow::refusalLines(outcome));
     entries = std::move(outcome.entries);
     listedBytes = outcome.listedBytes;

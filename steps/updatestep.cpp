@@ -27,6 +27,7 @@ UpdateStep::UpdateStep(QWidget *parent, Ui::MainWindow *ui) : BaseSteps(parent, 
 {
     connect(ui->CancelButton, SIGNAL(pressed()), this, SLOT(CancelSlot()));
     connect(flow, &UpdateFlow::problem, this, &UpdateStep::addMessages);
+    connect(flow, &UpdateFlow::switchesFinished, this, &UpdateStep::SetMessage);
     connect(flow, &UpdateFlow::transfersStarted, this, &UpdateStep::transfersStarted);
     connect(flow, &UpdateFlow::fileStarted, this, &UpdateStep::fileStarted);
     connect(flow, &UpdateFlow::fileFinished, this, &UpdateStep::fileFinished);
@@ -254,6 +255,7 @@ void UpdateStep::EndUpdate()
         lines.append(tr("Updating process is successfully done!"));
     } else {
         lines.append(failures);
+        lines.append(flow->notUpdatedLines());
         lines.append(tr("Warning: Updating process is NOT done! %1 files have NOT been updated for some reasons.")
                          .arg(outcome.failedFiles));
     }

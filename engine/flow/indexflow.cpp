@@ -3,10 +3,16 @@
 #include "indexfile.h"
 #include "indexline.h"
 #include "netreply.h"
+#include "packageswitch.h"
+#include "partialfolder.h"
 #include "requestpolicy.h"
 #include "signaturedownload.h"
+#include "switchjournal.h"
+#include "targetlock.h"
+#include "volumetraits.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -22,6 +28,24 @@ QString withShownUrl(QString text, const QUrl &url)
     text.replace(url.toString(), url.toDisplayString());
     text.replace(url.toString(QUrl::FullyEncoded), url.toDisplayString());
     return text;
+}
+
+// So that the check sees each package as wholly old or wholly new. Only under the target lock:
+// an update that holds it is in the middle of its own switches, and finishes any it finds itself.
+// A target without journals is not written to at all.
+QString finishInterruptedSwitches(const QString &targetFolder, const std::shared_ptr<TargetLock> &held)
+{
+    const QDir partials(PartialFolder(targetFolder).path());
+    if (targetFolder.isEmpty()
+        || partials.entryList({QStringLiteral("*") + QLatin1String(SwitchJournal::Suffix)}, QDir::Files | QDir::Hidden).isEmpty())
+        return QString();
+    std::unique_ptr<TargetLock> own;
+    if (!held) {
+        own = std::make_unique<TargetLock>(targetFolder);
+        if (own->tryLock() != TargetLock::State::Held)
+            return QString();
+    }
+    return PackageSwitch::rollForwardLine(PackageSwitch::rollForward(targetFolder, VolumeTraits::nameCaseOf(targetFolder)));
 }
 
 } // namespace
@@ -241,6 +265,7 @@ void IndexFlow::startCheck()
     }
     if (choice.hasNext())
         inUse = MirrorCheck::digestsOf(request.indexPath, request.deleteIndexPath);
+    result.finishedSwitches = finishInterruptedSwitches(request.targetFolder, request.targetLock);
     CollectionCheck::Options options;
     options.indexPath = request.indexPath;
     options.targetFolder = request.targetFolder;

@@ -15,9 +15,11 @@
 #include <QUrl>
 #include <QVector>
 
+#include <memory>
 #include <optional>
 
 class SignatureDownload;
+class TargetLock;
 
 // An index run without a window: downloads the index and the delete index into their local
 // copies, reads them, and checks the installed collection against the index on the check's own
@@ -56,6 +58,9 @@ public:
         CollectionCheck::CacheUse cacheUse = CollectionCheck::CacheUse::Trust;
         // How often checkProgress() is sent while the collection is checked.
         int progressIntervalMs = 100;
+        // The caller's hold on the target, when it has one (see UpdateFlow::lockTarget()); else
+        // the run takes it for a moment to finish what a killed update left.
+        std::shared_ptr<TargetLock> targetLock;
     };
 
     // Why the run cannot go on.
@@ -78,6 +83,9 @@ public:
         // The base addresses that may serve the files: the server the index came from, then
         // those of the other servers that serve the same index files, in their order.
         QStringList fileServers;
+        // What was finished of the package switches an earlier run was cut short in, before the
+        // check (see PackageSwitch::rollForwardLine()); empty when nothing was.
+        QString finishedSwitches;
     };
 
     explicit IndexFlow(QObject *parent = nullptr);

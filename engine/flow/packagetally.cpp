@@ -6,6 +6,7 @@ void PackageTally::reset(const QVector<TransferItem> &items)
 {
     filePackage.clear();
     fileBytes.clear();
+    fileRefused.clear();
     byPackage.clear();
     order.clear();
     inFlight.clear();
@@ -16,6 +17,7 @@ void PackageTally::reset(const QVector<TransferItem> &items)
         const qint64 bytes = qMax<qint64>(0, item.listedSize);
         filePackage.append(item.package);
         fileBytes.append(bytes);
+        fileRefused.append(!item.refusal.isEmpty());
         if (item.package < 0)
             continue;
         auto it = byPackage.find(item.package);
@@ -58,8 +60,13 @@ void PackageTally::fileFinished(const TransferOutcome &outcome)
     tally.endedBytes += fileBytes.at(outcome.index);
     if (outcome.result == TransferOutcome::Result::Placed)
         ++tally.placed;
-    else if (outcome.result == TransferOutcome::Result::Failed)
+    else if (outcome.result == TransferOutcome::Result::Kept)
+        ++tally.kept;
+    if (outcome.result == TransferOutcome::Result::Failed) {
         ++tally.failed;
+        if (!fileRefused.at(outcome.index))
+            ++tally.failedFetches;
+    }
     tally.removed += outcome.removedFiles;
     changed.insert(package);
 }
@@ -82,8 +89,9 @@ PackageProgress PackageTally::progressOf(int package, qint64 bytesInFlight) cons
         progress.state = PackageProgress::State::Waiting;
     else if (tally.placed == tally.files)
         progress.state = PackageProgress::State::UpToDate;
-    // Cancelled files end neither placed nor failed: such a package stays under way.
-    else if (tally.placed + tally.failed == tally.files)
+    // Cancelled files end neither placed nor failed: such a package stays under way. Kept
+    // files ended with a package that failed.
+    else if (tally.placed + tally.failed + tally.kept == tally.files)
         progress.state = PackageProgress::State::Failed;
     else
         progress.state = PackageProgress::State::Updating;
@@ -135,4 +143,19 @@ int PackageTally::placedFiles(int package) const
 int PackageTally::removedFiles(int package) const
 {
     return byPackage.value(package).removed;
+}
+
+int PackageTally::failedFiles(int package) const
+{
+    return byPackage.value(package).failed;
+}
+
+int PackageTally::files(int package) const
+{
+    return byPackage.value(package).files;
+}
+
+int PackageTally::failedFetches(int package) const
+{
+    return byPackage.value(package).failedFetches;
 }

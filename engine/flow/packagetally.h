@@ -34,6 +34,11 @@ public:
 
     bool allPlaced(int package) const;
     int placedFiles(int package) const;
+    int failedFiles(int package) const;
+    // Of them, those that were fetched and failed, not refused before their start.
+    int failedFetches(int package) const;
+    // The package's files in the run.
+    int files(int package) const;
     int removedFiles(int package) const;
 
 private:
@@ -45,6 +50,8 @@ private:
         int ended = 0;
         int placed = 0;
         int failed = 0;
+        int kept = 0; // arrived, but their package did not switch
+        int failedFetches = 0;
         int removed = 0;
         bool started = false;
         int position = 0; // in `order`
@@ -55,6 +62,7 @@ private:
 
     QVector<int> filePackage;     // by file position; -1 for none
     QVector<qint64> fileBytes;    // listed, never negative
+    QVector<bool> fileRefused;
     QHash<int, Package> byPackage;
     QVector<int> order;
     QSet<int> inFlight; // file positions

@@ -3,6 +3,7 @@
 #include "freespace.h"
 #include "megabytes.h"
 #include "packagecode.h"
+#include "packageswitch.h"
 #include "packageversions.h"
 #include "partialfolder.h"
 #include "targetlock.h"
@@ -64,6 +65,28 @@ QVector<int> packagesOf(const QStringList &deletePaths, const QVector<PackageEnt
     return packages;
 }
 
+// What each package of the run switches with: its name, as the index names it (by the index
+// run's package lines, else by its folder), and its delete-index paths.
+PackageStaging::Packages packagesOfRun(const QVector<TransferItem> &items, const CleanupPlan &plan,
+                                       const QVector<int> &deleteOwners, const QVector<CheckedPackage> &packageLines,
+                                       NameCase nameCase)
+{
+    PackageStaging::Packages packages;
+    for (const TransferItem &item : items) {
+        if (item.pluginDataFile || packages.names.contains(item.package))
+            continue;
+        const QString listed = item.package >= 0 && item.package < packageLines.size()
+                                   ? packageLines.at(item.package).fields.value(1)
+                                   : QString();
+        packages.names.insert(item.package, listed.isEmpty() ? folderOf(item.relativePath, nameCase) : listed);
+    }
+    const QStringList deletePaths = plan.deletePaths();
+    for (int i = 0; i < deletePaths.size(); ++i)
+        if (packages.names.contains(deleteOwners.value(i, -1)))
+            packages.deletePaths[deleteOwners.at(i)].append(deletePaths.at(i));
+    return packages;
+}
+
 } // namespace
 
 UpdateFlow::UpdateFlow(QObject *parent) : QObject(parent)
@@ -105,6 +128,7 @@ void UpdateFlow::start(const Request &runRequest)
     bytesByServer.clear();
     items.clear();
     deletePackages.clear();
+    packages = PackageStaging::Packages();
     tally.reset(items);
     packageChanges.clear();
     cancelled = false;
@@ -129,23 +153,25 @@ void UpdateFlow::start(const Request &runRequest)
 void UpdateFlow::prepare()
 {
     joinPreparation();
-    preparation = std::thread([this, run = runNumber, entries = request.entries, packages = request.packages,
+    preparation = std::thread([this, run = runNumber, entries = request.entries, chosen = request.packages,
                                folder = request.targetFolder, server = request.servers.value(0),
                                deletes = request.deleteEntries, signedFiles = request.signedFiles,
-                               versionsFolder = request.versionsFolder,
-                               withVersions = !request.packageLines.isEmpty()] {
+                               versionsFolder = request.versionsFolder, packageLines = request.packageLines] {
         const NameCase nameCase = VolumeTraits::nameCaseOf(folder);
-        const CleanupPlan preparedPlan(folder, TransferList::relativePaths(deletes),
-                                       TransferList::relativePaths(entries), nameCase);
-        const QVector<TransferItem> preparedItems = TransferList::build(entries, packages, folder, server, nameCase, signedFiles);
-        const QVector<int> owners = packagesOf(preparedPlan.deletePaths(), entries, nameCase);
-        PackageVersions preparedVersions(folder, versionsFolder);
-        if (withVersions)
-            preparedVersions.load();
+        Preparation made;
+        // Under the run's hold on the target, before anything is fetched: a package an earlier
+        // run was cut short in is finished first, as its journal says.
+        made.finishedSwitches = PackageSwitch::rollForwardLine(PackageSwitch::rollForward(folder, nameCase));
+        made.plan = CleanupPlan(folder, TransferList::relativePaths(deletes), TransferList::relativePaths(entries), nameCase);
+        made.items = TransferList::build(entries, chosen, folder, server, nameCase, signedFiles);
+        made.deletePackages = packagesOf(made.plan.deletePaths(), entries, nameCase);
+        made.packages = packagesOfRun(made.items, made.plan, made.deletePackages, packageLines, nameCase);
+        made.packages.keep = TransferList::stemsToKeep(entries);
+        made.versions = PackageVersions(folder, versionsFolder);
+        if (!packageLines.isEmpty())
+            made.versions.load();
         // Dropped unseen if the flow goes first; its destructor waits for this thread.
-        QMetaObject::invokeMethod(this, [this, run, preparedPlan, preparedItems, owners, preparedVersions] {
-            prepared(run, preparedPlan, preparedItems, owners, preparedVersions);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, run, made] { prepared(run, made); }, Qt::QueuedConnection);
     });
 }
 
@@ -155,20 +181,22 @@ void UpdateFlow::joinPreparation()
         preparation.join();
 }
 
-void UpdateFlow::prepared(int run, const CleanupPlan &preparedPlan, const QVector<TransferItem> &preparedItems,
-                          const QVector<int> &preparedDeletePackages, const PackageVersions &preparedVersions)
+void UpdateFlow::prepared(int run, const Preparation &made)
 {
     joinPreparation();
     if (run != runNumber || !running)
         return;
+    if (!made.finishedSwitches.isEmpty())
+        emit switchesFinished(made.finishedSwitches);
     if (cancelled) {
         end(Outcome::End::Cancelled);
         return;
     }
-    plan = preparedPlan;
-    items = preparedItems;
-    deletePackages = preparedDeletePackages;
-    versions = preparedVersions;
+    plan = made.plan;
+    items = made.items;
+    deletePackages = made.deletePackages;
+    versions = made.versions;
+    packages = made.packages;
     if (!enoughFreeSpace()) {
         end(Outcome::End::NotStarted);
         return;
@@ -203,6 +231,7 @@ void UpdateFlow::startTransfers()
     options.parallel = request.parallel;
     options.bytesPerSecond = request.bytesPerSecond;
     options.cleanup = plan;
+    options.packages = packages;
     options.targetLock = request.targetLock;
     // A child, so that one still winding down after a cancel is joined when the flow goes.
     transfers = new TransferRun(this);
@@ -223,7 +252,7 @@ void UpdateFlow::countFinishedFile(const TransferOutcome &fileOutcome)
     outcome.removedFiles += fileOutcome.removedFiles;
     if (fileOutcome.result == TransferOutcome::Result::Placed)
         ++outcome.placedFiles;
-    else if (fileOutcome.result == TransferOutcome::Result::Failed)
+    else if (fileOutcome.result == TransferOutcome::Result::Failed || fileOutcome.result == TransferOutcome::Result::Kept)
         ++outcome.failedFiles;
     tally.fileFinished(fileOutcome);
     emit fileFinished(fileOutcome);
@@ -295,8 +324,8 @@ void UpdateFlow::end(Outcome::End how)
         transfers = nullptr;
     }
     if (how == Outcome::End::Done) {
-        // What arrived of large files is worth keeping only for a run that was stopped.
-        PartialFolder::clear(request.targetFolder);
+        // What arrived is worth keeping only where a later run will fetch the same file.
+        PartialFolder::prune(request.targetFolder, packages.keep);
         outcome.removedFiles += applyCleanup();
     }
     rememberVersions();
@@ -305,10 +334,12 @@ void UpdateFlow::end(Outcome::End how)
     emit finished(outcome);
 }
 
-// Each removed file is told to the package its delete-index path belongs to.
+// Each removed file is told to the package its delete-index path belongs to. The paths of the
+// run's packages went with their switches, or stay until the package does switch.
 int UpdateFlow::applyCleanup()
 {
-    return plan.apply([this](int path, int removed) { tally.countRemoved(deletePackages.value(path, -1), removed); });
+    return plan.apply([this](int path, int removed) { tally.countRemoved(deletePackages.value(path, -1), removed); },
+                      [this](int path) { return packages.names.contains(deletePackages.value(path, -1)); });
 }
 
 // The versions are read and written while the run holds the target, so that two runs on one
@@ -372,6 +403,21 @@ QStringList UpdateFlow::serverLines() const
 QString UpdateFlow::serverOf(const TransferOutcome &fileOutcome) const
 {
     return request.servers.size() > 1 ? fileOutcome.server : QString();
+}
+
+QStringList UpdateFlow::notUpdatedLines() const
+{
+    QStringList lines;
+    for (const int package : tally.packages()) {
+        // A file refused before its start holds no package back: it switched without it.
+        const int failed = tally.failedFiles(package);
+        if (tally.failedFetches(package) > 0)
+            lines.append(updateStepText(QT_TRANSLATE_NOOP("UpdateStep", "%1 was not updated: %2 of %3 files failed"))
+                             .arg(packages.names.value(package))
+                             .arg(failed)
+                             .arg(tally.files(package)));
+    }
+    return lines;
 }
 
 void UpdateFlow::releaseTransfers()

@@ -5,6 +5,7 @@
 #include "packageentry.h"
 #include "packageprogress.h"
 #include "packagetally.h"
+#include "packagestaging.h"
 #include "packageversions.h"
 #include "statcache.h"
 #include "transferitem.h"
@@ -37,8 +38,14 @@ class TransferRun;
 // then finished(). A run that cannot start sends problem() and finished() with `NotStarted`
 // instead.
 //
-// At the end the flow tells what changed in each package whose files all arrived (changes()),
-// and remembers its version for the next run (see PackageVersions). A file the delete index
+// A package switches whole (see TransferRun): its files are placed, and its delete-index paths
+// removed, only once all its files have arrived; one with a failed file keeps its old version
+// and its arrived files stay staged for the next run, which fetches only the rest. Before the
+// list is made the run finishes any switch that an earlier run was cut short in
+// (switchesFinished()). Delete-index paths of no package of the run are removed at its end.
+//
+// At the end the flow tells what changed in each package that switched (changes()), and
+// remembers its version for the next run (see PackageVersions). A file the delete index
 // removes belongs to the package whose file paths begin with the same folder, when no other
 // package's do (packages live in folders of their own); a file cleared out of a new file's way
 // belongs to that file's package.
@@ -84,6 +91,7 @@ public:
         enum class End { Done, NotStarted, Cancelled };
         End end = End::Done;
         int placedFiles = 0;
+        // Not updated: failed, or arrived and held back with a package that did not switch.
         int failedFiles = 0;
         int removedFiles = 0;
     };
@@ -132,9 +140,15 @@ public:
     // The server a file's last attempt went to, when the run had more than one to choose from;
     // otherwise empty.
     QString serverOf(const TransferOutcome &outcome) const;
+    // After finished(): "<package> was not updated: <n> of <m> files failed", one per package
+    // that did not switch for its failed files, in index order.
+    QStringList notUpdatedLines() const;
 
 signals:
     void problem(const QStringList &lines);
+    // The line that tells which switches of an earlier run were finished; before
+    // transfersStarted(), and only when there were any.
+    void switchesFinished(const QString &line);
     void transfersStarted(int files, qint64 listedBytes);
     void fileStarted(int index);
     void fileFinished(const TransferOutcome &outcome);
@@ -147,9 +161,19 @@ signals:
     void serverNotice(const QString &line);
 
 private:
+    // What is made off the flow's thread before the transfers start.
+    struct Preparation
+    {
+        CleanupPlan plan;
+        QVector<TransferItem> items;
+        QVector<int> deletePackages;
+        PackageVersions versions;
+        PackageStaging::Packages packages;
+        QString finishedSwitches;
+    };
+
     void prepare();
-    void prepared(int run, const CleanupPlan &preparedPlan, const QVector<TransferItem> &preparedItems,
-                  const QVector<int> &preparedDeletePackages, const PackageVersions &preparedVersions);
+    void prepared(int run, const Preparation &preparation);
     void joinPreparation();
     bool enoughFreeSpace();
     void startTransfers();
@@ -175,6 +199,7 @@ private:
     PackageTally tally;
     // Read while the list is made; what the changes are told from.
     PackageVersions versions;
+    PackageStaging::Packages packages;
     QVector<PackageChange> packageChanges;
     TransferRun *transfers = nullptr;
     QTimer progressTimer;

@@ -121,10 +121,13 @@ bool CleanupPlan::removeDir(const QString &folderPath, int *removed) const
     return folder.rmdir(folderPath);
 }
 
-int CleanupPlan::apply(const std::function<void(int path, int removed)> &removedAt) const
+int CleanupPlan::apply(const std::function<void(int path, int removed)> &removedAt,
+                       const std::function<bool(int path)> &skip) const
 {
     int removed = 0;
     for (int i = 0; i < listed.size(); ++i) {
+        if (skip && skip(i))
+            continue;
         int fromPath = 0;
         removePath(listed.at(i), &fromPath);
         removed += fromPath;

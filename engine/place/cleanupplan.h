@@ -27,6 +27,7 @@ public:
                 NameCase nameCase);
 
     QString targetFolder() const { return target; }
+    NameCase nameCaseOf() const { return nameCase; }
     QStringList deletePaths() const { return listed; }
 
     // The path relative to the target in the form the plan compares: cleaned, no leading "/";
@@ -51,7 +52,9 @@ public:
     bool removeDir(const QString &folderPath, int *removed) const;
     // Every delete-index path in order; the number of files removed. `removedAt`, when given,
     // hears how many files each path (by its position in deletePaths()) removed.
-    int apply(const std::function<void(int path, int removed)> &removedAt = {}) const;
+    // `skip`, when given, names the paths (by position) left to someone else.
+    int apply(const std::function<void(int path, int removed)> &removedAt = {},
+              const std::function<bool(int path)> &skip = {}) const;
 
 private:
     // The normalised path in the form this target tells paths apart by; empty when outside.

@@ -99,6 +99,11 @@ bool PartialFolder::contains(const QString &relativePath)
 
 void PartialFolder::clear(const QString &targetFolder)
 {
+    prune(targetFolder, {});
+}
+
+void PartialFolder::prune(const QString &targetFolder, const QSet<QString> &keep)
+{
     if (targetFolder.isEmpty())
         return;
     const PartialFolder partials(targetFolder);
@@ -113,7 +118,7 @@ void PartialFolder::clear(const QString &targetFolder)
     const QFileInfoList entries = QDir(partials.path()).entryInfoList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
-        if (entry.fileName() == QLatin1String(TargetLock::FileName))
+        if (entry.fileName() == QLatin1String(TargetLock::FileName) || keep.contains(entry.completeBaseName()))
             continue;
         if (PathGuard::isLink(entry) || !entry.isDir())
             QFile::remove(entry.filePath());

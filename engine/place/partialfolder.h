@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 struct TransferItem;
@@ -10,6 +11,9 @@ struct TransferItem;
 // package path only when whole and verified, so nothing partial is ever seen at a package path,
 // whatever the platform and however the program ends. Being inside the target, it is on the same
 // file system, and the rename is one step.
+//
+// A file that arrived whole and checked waits there, staged, until its whole package switches
+// (see PackageSwitch), and is kept for the next run when its package did not.
 //
 // A download that can be resumed keeps its bytes under a name derived from its path, listed size
 // and checksum, with the validator of the server's first answer beside it, so that a later run
@@ -49,6 +53,9 @@ public:
     // Removes every partial file of the target and the folder itself; a held TargetLock's file
     // stays, and with it the folder, until the lock is given back.
     static void clear(const QString &targetFolder);
+    // The same, but for the files of the stems in `keep` (see stemOf): what a later run can
+    // still use. Journals are never kept: a run finishes or drops them as it starts.
+    static void prune(const QString &targetFolder, const QSet<QString> &keep);
 
 private:
     QString folder;

@@ -1,5 +1,6 @@
 #include "downloadjob.h"
 
+#include "indexline.h"
 #include "jobmailbox.h"
 #include "netreply.h"
 #include "nettransport.h"
@@ -12,7 +13,10 @@
 #include "transfercounters.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QThreadPool>
+
+#include <utility>
 
 namespace {
 // Bounds what a reply holds in memory; past that the transport stops reading its connection until
@@ -93,6 +97,10 @@ void DownloadJob::start()
     if (item.pluginDataFile)
         PlacingRules::keepBackup(item.targetPath, context.partials.scratchPath());
     partialPath = context.partials.partialPath(stem);
+    if (stagedEarlier()) {
+        checkStaged();
+        return;
+    }
     const bool resumed = resumeLeftover();
     if (!resumed)
         resetBody();
@@ -100,6 +108,31 @@ void DownloadJob::start()
     // A large body's file is made while the server answers.
     if (!resumed)
         openPartial();
+}
+
+// A file an earlier run received whole and verified, whose package did not switch then: it is
+// checked again instead of fetched. Only a file the index gives a checksum for can be known
+// to be the one it lists.
+bool DownloadJob::stagedEarlier() const
+{
+    if (item.listedSize < 0 || item.listedMd5.isEmpty() || item.listedMd5 == QLatin1String(IndexLine::ReserveChecksum))
+        return false;
+    QFile file;
+    return OwnFile::reopen(file, partialPath, QIODevice::ReadOnly) && file.size() == item.listedSize;
+}
+
+void DownloadJob::checkStaged()
+{
+    emit bodyReceived();
+    checkingStaged = true;
+    received = item.listedSize;
+    PlacingTask task;
+    task.item = item;
+    task.stem = stem;
+    task.partialPath = partialPath;
+    task.staged = true;
+    task.received = received;
+    startPlacing(context, mailbox, task);
 }
 
 // A partial of an earlier run of the same file (same path, size and checksum) with the validator
@@ -536,7 +569,7 @@ void DownloadJob::startPlacing(TransferContext &context, const std::shared_ptr<J
                                const PlacingTask &task)
 {
     context.placingPool->start([&context, mailbox, task] {
-        const PlacingTask::Result result = task.run(context);
+        const PlacingTask::Result result = task.run();
         mailbox->post([result](DownloadJob &job) { job.placingDone(result); });
     });
 }
@@ -546,17 +579,27 @@ void DownloadJob::placingDone(const PlacingTask::Result &result)
     if (done || cancelled)
         return;
     body.clear();
+    const bool wasStaged = std::exchange(checkingStaged, false);
     switch (result.kind) {
-    case PlacingTask::Result::Kind::Placed: {
+    case PlacingTask::Result::Kind::Staged: {
         TransferOutcome outcome;
         outcome.result = TransferOutcome::Result::Placed;
         outcome.md5 = result.md5;
-        outcome.removedFiles = result.removedFiles;
-        context.servers->succeeded(server);
+        // A body checked again from an earlier run came from no server of this one.
+        if (!wasStaged)
+            context.servers->succeeded(server);
         emitOnce(outcome);
         return;
     }
     case PlacingTask::Result::Kind::Mismatch:
+        // What an earlier run left is no longer what the index lists: fetched as if it were not there.
+        if (wasStaged) {
+            emit downloadingAgain();
+            context.partials.forget(stem);
+            startAfresh();
+            sendRequest();
+            return;
+        }
         if (fetchAgain(result.reason)) {
             emit downloadingAgain();
             return;

@@ -63,6 +63,8 @@ private:
     void openPartial();
     void startAfresh();
     void dropReply();
+    bool stagedEarlier() const;
+    void checkStaged();
     bool resumeLeftover();
     void sendRequest();
     void takeAnswerHead();
@@ -113,6 +115,8 @@ private:
     bool replyEnded = false;
     bool cancelled = false;
     bool done = false;
+    // While a file staged by an earlier run is checked instead of a body received now.
+    bool checkingStaged = false;
     // Bytes in the partial file, and where the current answer's body begins in it.
     qint64 received = 0;
     qint64 requestOffset = 0;

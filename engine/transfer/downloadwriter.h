@@ -38,4 +38,6 @@ private:
     std::atomic<bool> writeFailed{false};
     std::mutex failureMutex;
     QString failure;
+    // Written since the disk was last asked to start writing; the writer's thread's own.
+    qint64 unsentToDisk = 0;
 };

@@ -1,11 +1,9 @@
 #include "placingtask.h"
 
+#include "durablesync.h"
 #include "indexline.h"
 #include "md5digest.h"
 #include "ownfile.h"
-#include "placingrules.h"
-#include "statcache.h"
-#include "transfercontext.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -25,10 +23,10 @@ QString md5Of(const QByteArray &data)
     return digest.hexDigest();
 }
 
-QByteArray sha256Of(const QString &path)
+QByteArray hashOf(const QString &path, QCryptographicHash::Algorithm algorithm)
 {
     QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash hash(algorithm);
     return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result() : QByteArray();
 }
 } // namespace
@@ -38,7 +36,7 @@ QString PlacingTask::writeErrorLine(const QString &targetPath, const QString &re
     return translated(QT_TRANSLATE_NOOP("UpdateStep", "Error: Cannot write file: <%1>; Reason: %2")).arg(targetPath, reason);
 }
 
-PlacingTask::Result PlacingTask::run(TransferContext &context) const
+PlacingTask::Result PlacingTask::run() const
 {
     Result result;
     if (!writeError.isEmpty()) {
@@ -46,7 +44,10 @@ PlacingTask::Result PlacingTask::run(TransferContext &context) const
         result.reason = writeError;
         return result;
     }
-    result.md5 = inMemory ? md5Of(body) : md5;
+    if (inMemory)
+        result.md5 = md5Of(body);
+    else
+        result.md5 = staged ? QString::fromLatin1(hashOf(partialPath, QCryptographicHash::Md5).toHex()) : md5;
     const QString mismatch = mismatchLine(result.md5);
     if (!mismatch.isEmpty()) {
         result.kind = Result::Kind::Mismatch;
@@ -60,20 +61,7 @@ PlacingTask::Result PlacingTask::run(TransferContext &context) const
         result.reason = error;
         return result;
     }
-    const QStringList failure = moveIntoPlace(context, &result.removedFiles);
-    if (!failure.isEmpty()) {
-        result.lines = QStringList{failure.constFirst()};
-        result.reason = failure.constLast();
-        return result;
-    }
-    // Only a resumable body has a validator beside it; the partial itself has been renamed.
-    if (!inMemory)
-        context.partials.forget(stem);
-    if (item.pluginDataFile)
-        PlacingRules::dropBackup(item.targetPath);
-    else
-        StatCache::recordPlaced(context.targetFolder, item.relativePath, result.md5);
-    result.kind = Result::Kind::Placed;
+    result.kind = Result::Kind::Staged;
     return result;
 }
 
@@ -87,7 +75,8 @@ QString PlacingTask::mismatchLine(const QString &digest) const
         return translated(QT_TRANSLATE_NOOP("UpdateStep", "Error: The downloaded file <%1> does not match its checksum in the index."))
             .arg(item.targetPath);
     if (!item.listedSha256.isEmpty()
-        && (inMemory ? QCryptographicHash::hash(body, QCryptographicHash::Sha256) : sha256Of(partialPath))
+        && (inMemory ? QCryptographicHash::hash(body, QCryptographicHash::Sha256)
+                    : hashOf(partialPath, QCryptographicHash::Sha256))
                != item.listedSha256)
         return translated(QT_TRANSLATE_NOOP("UpdateStep", "Error: The downloaded file <%1> does not match its "
                                                           "checksum in the signature of the index."))
@@ -95,9 +84,9 @@ QString PlacingTask::mismatchLine(const QString &digest) const
     return QString();
 }
 
-// A small body goes to disk in one write. No sync: the rename after a complete write is what
-// keeps a kill from leaving a partial file at the package path, and a sync per file would cost
-// seconds over thousands of files.
+// A small body goes to disk in one write. No sync here: the package's switch syncs all its files
+// in one go, which over thousands of files costs far less than a sync each; the disk is only
+// asked to start on it, so that the sync finds little left to do.
 bool PlacingTask::writeBody(QString *error) const
 {
     // Made where nothing has the name, so that no link planted there is ever written through.
@@ -105,24 +94,10 @@ bool PlacingTask::writeBody(QString *error) const
     QFile file;
     if (!OwnFile::create(file, partialPath, error))
         return false;
-    if (file.write(body) == body.size() && file.flush())
+    if (file.write(body) == body.size() && file.flush()) {
+        DurableSync::startWriteback(file.handle());
         return true;
+    }
     *error = file.errorString();
     return false;
-}
-
-QStringList PlacingTask::moveIntoPlace(TransferContext &context, int *removedFiles) const
-{
-    const std::lock_guard<std::mutex> lock(context.placing);
-    if (!item.pluginDataFile) {
-        const PlacingRules::Way way = PlacingRules::wayTo(context.cleanup, item.relativePath);
-        if (way.blocked || !PlacingRules::clearWay(way, removedFiles))
-            return {writeErrorLine(item.targetPath,
-                                   way.reason.isEmpty() ? translated(QT_TRANSLATE_NOOP("UpdateStep", "Something is in the way.")) : way.reason),
-                    translated(QT_TRANSLATE_NOOP("UpdateStep", "something is in the way"))};
-    }
-    QString error;
-    if (!PlacingRules::moveIntoPlace(partialPath, item.targetPath, &error))
-        return {writeErrorLine(item.targetPath, error), error};
-    return {};
 }

@@ -6,25 +6,21 @@
 #include <QString>
 #include <QStringList>
 
-struct TransferContext;
-
-// The checking and placing of a body that has all arrived: the size and checksum are compared
-// with the index, a body kept in memory is written out, and the file is renamed into place. It
-// runs on a thread of the run's pool, so that the lane that received the body goes on with the
-// next download meanwhile.
+// The checking of a body that has all arrived: the size and checksum are compared with the index
+// and a body kept in memory is written out, so that the file lies staged in the partial folder
+// for its package to switch (see PackageSwitch). It runs on a thread of the run's pool, so that
+// the lane that received the body goes on with the next download meanwhile.
 class PlacingTask
 {
 public:
     struct Result
     {
-        enum class Kind { Placed, Mismatch, Failed };
+        enum class Kind { Staged, Mismatch, Failed };
         Kind kind = Kind::Failed;
         // The lines to report; for a mismatch its one line, should it be final.
         QStringList lines;
         QString reason;
         QString md5;
-        // Files removed to clear the way (they were named by the delete index).
-        int removedFiles = 0;
     };
 
     TransferItem item;
@@ -35,16 +31,17 @@ public:
     bool inMemory = false;
     // The MD5 of a body that was hashed as it arrived.
     QString md5;
+    // The body is a file an earlier run staged, still to be hashed.
+    bool staged = false;
     // Why the partial file could not be written out, if it could not.
     QString writeError;
     qint64 received = 0;
 
-    Result run(TransferContext &context) const;
+    Result run() const;
 
     static QString writeErrorLine(const QString &targetPath, const QString &reason);
 
 private:
     QString mismatchLine(const QString &digest) const;
     bool writeBody(QString *error) const;
-    QStringList moveIntoPlace(TransferContext &context, int *removedFiles) const;
 };

@@ -21,10 +21,10 @@ struct TransferContext
     PartialFolder partials{QString()};
     // Whether the partial folder could be made at the start of the run.
     bool partialsReady = false;
-    // Held while a file's way is looked at, cleared and the file renamed into place: two lanes
-    // must not judge and change the same folders at once.
+    // Held while a package's way is looked at, cleared and its files renamed into place: two
+    // switches must not judge and change the same folders at once.
     std::mutex placing;
-    // Where bodies that have all arrived are checked and placed.
+    // Where bodies that have all arrived are checked, and packages switched.
     QThreadPool *placingPool = nullptr;
     RateLimit *rateLimit = nullptr; // thread-safe
     ServerPool *servers = nullptr;  // thread-safe

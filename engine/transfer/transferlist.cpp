@@ -3,6 +3,7 @@
 #include "cleanupplan.h"
 #include "indexline.h"
 #include "packagecode.h"
+#include "partialfolder.h"
 #include "pathguard.h"
 #include "placingrules.h"
 #include "placingtask.h"
@@ -127,6 +128,21 @@ QVector<TransferItem> TransferList::build(const QVector<PackageEntry> &entries,
         items.append(item);
     }
     return items;
+}
+
+QSet<QString> TransferList::stemsToKeep(const QVector<PackageEntry> &entries)
+{
+    QSet<QString> stems;
+    for (const PackageEntry &entry : entries) {
+        if (!toBeFetched(entry) || !entry.refusal.isEmpty())
+            continue;
+        TransferItem item;
+        item.relativePath = entry.fields.value(1);
+        item.listedSize = IndexLine::sizeOf(entry.fields.value(2));
+        item.listedMd5 = entry.fields.value(3);
+        stems.insert(PartialFolder::stemOf(item));
+    }
+    return stems;
 }
 
 QStringList TransferList::relativePaths(const QVector<PackageEntry> &entries)

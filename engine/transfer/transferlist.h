@@ -27,6 +27,10 @@ QVector<TransferItem> build(const QVector<PackageEntry> &entries, const QSet<int
                             const QString &targetFolder, const QString &serverUrl, NameCase nameCase,
                             const QHash<QString, QByteArray> &signedFiles = {});
 
+// The partial-folder stems (see PartialFolder::stemOf) of every file of `entries` that an update
+// would fetch, whichever packages it chose: what a run leaves staged for a later one.
+QSet<QString> stemsToKeep(const QVector<PackageEntry> &entries);
+
 // The relative paths the records name, in their order: what a clean-up plan is made from.
 QStringList relativePaths(const QVector<PackageEntry> &entries);
 

@@ -7,7 +7,9 @@
 // How one file of an update run ended. Only the final attempt is reported: retries are inside.
 struct TransferOutcome
 {
-    enum class Result { Placed, Failed, Cancelled };
+    // Placed: its package switched with it. Kept: it arrived whole and checked, but another file
+    // of its package failed; it stays staged for the next run, and its package as it was.
+    enum class Result { Placed, Failed, Cancelled, Kept };
 
     int index = -1; // position in the list handed to TransferRun::start()
     Result result = Result::Failed;
@@ -17,7 +19,7 @@ struct TransferOutcome
     QString reason;
     // Lower-case hexadecimal MD5 over the bytes that were placed.
     QString md5;
-    // Files removed to clear the way for this one (they were named by the delete index).
+    // Files removed by its package's switch (named by the delete index), told with its first file.
     int removedFiles = 0;
     int attempts = 0;
     // The base address of the server the last attempt went to; empty for a file refused before

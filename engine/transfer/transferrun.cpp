@@ -32,7 +32,7 @@ void TransferRun::start(const Options &options, const QVector<TransferItem> &ite
     connect(worker.get(), &TransferWorker::fileFinished, this, &TransferRun::fileFinished, Qt::QueuedConnection);
     connect(worker.get(), &TransferWorker::finished, this, &TransferRun::workerFinished, Qt::QueuedConnection);
     connect(worker.get(), &TransferWorker::serverNotice, this, &TransferRun::serverNotice, Qt::QueuedConnection);
-    worker->start(options.targetFolder, options.parallel, options.cleanup, options.servers, items);
+    worker->start(options.targetFolder, options.parallel, options.cleanup, options.servers, items, options.packages);
 }
 
 void TransferRun::cancel()

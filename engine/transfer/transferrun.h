@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cleanupplan.h"
+#include "packagestaging.h"
 #include "transfercounters.h"
 #include "transferitem.h"
 #include "transferoutcome.h"
@@ -17,8 +18,11 @@ class TransferWorker;
 // list order with up to `parallel` in flight; each is received into the target's partial folder,
 // hashed as it arrives, tried again after transient failures (resuming large bodies; first on
 // another of the servers when there are several, see ServerPool), checked against its listed
-// size and MD5, and renamed into place (clearing what the delete index names
-// out of its way, keeping the plugin data files' backups). The signals arrive queued on the
+// size and MD5, and staged. When the last file of a package has been staged, the package
+// switches whole (see PackageSwitch): its files are renamed into place, what the delete index
+// names is cleared out of their way and its delete-index paths removed; the plugin data files,
+// which keep their backups, switch as one package of their own. A file is reported only once its
+// package has switched or is known not to. The signals arrive queued on the
 // thread this object lives on; their order for one file is always fileStarted, then
 // fileFinished (a file refused before its start gets only fileFinished).
 //
@@ -39,6 +43,8 @@ public:
         qint64 bytesPerSecond = 0;   // 0: no limit
         // The delete index and the index's file paths: what may be cleared out of a file's way.
         CleanupPlan cleanup;
+        // The packages' names and delete-index paths, and what to keep staged at the end.
+        PackageStaging::Packages packages;
         // The caller's hold on the target, kept until no file of the run is written any more
         // (finished() or the end of this object): a caller that lets go of a cancelled run while
         // it winds down keeps the target to itself until then.
@@ -68,7 +74,8 @@ public:
 signals:
     void fileStarted(int index);
     void fileFinished(const TransferOutcome &outcome);
-    // After the last file; not cancelled: the partial folder has been emptied.
+    // After the last file; not cancelled: the partial folder has been emptied of all but what
+    // Options::packages keeps.
     void finished(bool cancelled);
     // A line on a server: a file it failed is fetched from another one, or it is dropped.
     void serverNotice(const QString &line);

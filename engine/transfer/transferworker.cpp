@@ -2,10 +2,12 @@
 
 #include "placingrules.h"
 #include "placingtask.h"
+#include "statcache.h"
 #include "transfercounters.h"
 #include "transferlane.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QThread>
 
 namespace {
@@ -19,6 +21,8 @@ constexpr int PlacingBacklog = 8;
 // Downloads in flight on one multiplexed connection: enough that small files behind a long round
 // trip keep the link full, few enough that their bodies held in memory stay small.
 constexpr int StreamsPerConnection = 32;
+// Packages switching at once: while one waits for the disk, the next syncs or renames.
+constexpr int SwitchesAtOnce = 4;
 } // namespace
 
 TransferWorker::TransferWorker(TransferCounters &counters, QObject *parent)
@@ -45,10 +49,13 @@ TransferWorker::~TransferWorker()
     }
     for (const std::unique_ptr<QThread> &thread : threads)
         thread->wait();
+    // A switch still running reports to this object; it ends before the members it uses go.
+    switchPool.waitForDone();
 }
 
 void TransferWorker::start(const QString &targetFolder, int parallelDownloads, const CleanupPlan &cleanup,
-                           const QStringList &servers, const QVector<TransferItem> &list)
+                           const QStringList &servers, const QVector<TransferItem> &list,
+                           const PackageStaging::Packages &packages)
 {
     serverPool = std::make_unique<ServerPool>(servers);
     context.servers = serverPool.get();
@@ -56,9 +63,12 @@ void TransferWorker::start(const QString &targetFolder, int parallelDownloads, c
     context.cleanup = cleanup;
     context.partials = PartialFolder(targetFolder);
     items = list;
+    staging.reset(items, packages);
+    keepStaged = packages.keep;
     parallel = qBound(1, parallelDownloads, 16);
     makeLanes();
     placingPool.setMaxThreadCount(qBound(2, parallel, 4));
+    switchPool.setMaxThreadCount(SwitchesAtOnce);
     // The first files start on a lane, so that no file work and no signal of this object ever
     // happens on the caller's thread.
     QMetaObject::invokeMethod(lanes.constFirst(), [this] { begin(); }, Qt::QueuedConnection);
@@ -128,7 +138,7 @@ bool TransferWorker::refuseBeforeStart(int index, const TransferItem &item)
         return false;
     }
     counters.countDone(index, qMax<qint64>(0, item.listedSize));
-    emit fileFinished(outcome);
+    fileEnded(outcome, QString());
     return true;
 }
 
@@ -216,8 +226,7 @@ void TransferWorker::jobFinished(TransferLane *lane, const QString &stem, const 
             --downloading;
             --loads[lane].downloading;
         }
-        stemsInUse.remove(stem);
-        emit fileFinished(outcome);
+        fileEnded(outcome, stem);
         starts = fillSlots();
         endIfDone();
     }
@@ -268,12 +277,139 @@ QVector<qint64> TransferWorker::bytesByServer() const
     return serverPool ? serverPool->bytesByServer() : QVector<qint64>();
 }
 
+// A file that arrived whole and checked is told only once its package has switched.
+void TransferWorker::fileEnded(const TransferOutcome &outcome, const QString &stem)
+{
+    if (outcome.result != TransferOutcome::Result::Placed) {
+        stemsInUse.remove(stem);
+        emit fileFinished(outcome);
+    }
+    PackageStaging::Ended ended;
+    if (staging.fileEnded(outcome, stem, &ended))
+        settle(ended);
+}
+
+void TransferWorker::settle(const PackageStaging::Ended &ended)
+{
+    if (ended.whole && !counters.cancelled)
+        startSwitch(ended);
+    else
+        release(ended, counters.cancelled ? TransferOutcome::Result::Cancelled : TransferOutcome::Result::Kept);
+}
+
+// The held files of a package that does not switch stay staged for a later run.
+void TransferWorker::release(const PackageStaging::Ended &ended, TransferOutcome::Result result)
+{
+    for (const QString &stem : ended.stems)
+        stemsInUse.remove(stem);
+    for (TransferOutcome outcome : ended.held) {
+        outcome.result = result;
+        emit fileFinished(outcome);
+    }
+}
+
+// On a pool of its own: a switch syncs to disk, which may take a moment that no lane, and no
+// check of an arrived body, should wait for.
+void TransferWorker::startSwitch(const PackageStaging::Ended &ended)
+{
+    ++switching;
+    const SwitchJournal journal = staging.journalOf(ended, context.targetFolder);
+    const QStringList deletePaths = staging.deletePathsOf(ended.unit);
+    switchPool.start([this, ended, journal, deletePaths] {
+        // A cancel that came while the package waited for its turn leaves it staged.
+        if (counters.cancelled)
+            switchEnded(ended, std::nullopt);
+        else
+            switchEnded(ended, switchWhole(journal, deletePaths));
+    });
+}
+
+// What stands in the way is judged, and the delete-index paths the index still needs are left
+// out, while no other package moves; the journal then holds all that is left to do. The syncs to
+// disk happen outside the lock, so that packages on other threads of the pool move meanwhile.
+PackageSwitch::Outcome TransferWorker::switchWhole(SwitchJournal journal, const QStringList &deletePaths)
+{
+    std::unique_lock<std::mutex> lock(context.placing);
+    const QDir root(QDir::cleanPath(context.targetFolder));
+    for (const SwitchJournal::File &file : qAsConst(journal.files)) {
+        if (file.pluginDataFile)
+            continue;
+        const PlacingRules::Way way = PlacingRules::wayTo(context.cleanup, file.target);
+        if (way.blocked) {
+            PackageSwitch::Outcome blocked;
+            blocked.problem = PlacingTask::writeErrorLine(root.filePath(file.target), way.reason);
+            return blocked;
+        }
+        for (const QString &path : way.toRemove)
+            journal.clearPaths.append(root.relativeFilePath(path));
+    }
+    for (const QString &path : deletePaths)
+        if (!context.cleanup.isProtected(path))
+            journal.deletePaths.append(path);
+    lock.unlock();
+    PackageSwitch::Outcome outcome;
+    if (!PackageSwitch::begin(context.targetFolder, journal, &outcome.problem))
+        return outcome;
+    lock.lock();
+    outcome = PackageSwitch::place(context.targetFolder, journal, context.cleanup.nameCaseOf());
+    lock.unlock();
+    PackageSwitch::end(context.targetFolder, journal, outcome);
+    return outcome;
+}
+
+void TransferWorker::switchEnded(const PackageStaging::Ended &ended, const std::optional<PackageSwitch::Outcome> &tried)
+{
+    if (!tried) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (closing)
+            return;
+        --switching;
+        release(ended, TransferOutcome::Result::Cancelled);
+        endIfDone();
+        return;
+    }
+    const PackageSwitch::Outcome &switched = *tried;
+    if (switched.switched) {
+        // The validators of resumed bodies are of no use once their files are in place.
+        for (const QString &stem : ended.stems)
+            context.partials.forget(stem);
+        for (const TransferOutcome &outcome : ended.held) {
+            const TransferItem &item = staging.item(outcome.index);
+            if (item.pluginDataFile)
+                PlacingRules::dropBackup(item.targetPath);
+            else
+                StatCache::recordPlaced(context.targetFolder, item.relativePath, outcome.md5);
+        }
+    }
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (closing)
+        return;
+    --switching;
+    for (const QString &stem : ended.stems)
+        stemsInUse.remove(stem);
+    for (int i = 0; i < ended.held.size(); ++i) {
+        TransferOutcome outcome = ended.held.at(i);
+        if (switched.switched) {
+            outcome.result = TransferOutcome::Result::Placed;
+            outcome.removedFiles = i == 0 ? switched.removedFiles : 0;
+        } else {
+            outcome.result = TransferOutcome::Result::Failed;
+            outcome.lines = QStringList{switched.problem};
+            outcome.reason = QCoreApplication::translate("UpdateStep", "not written");
+        }
+        emit fileFinished(outcome);
+    }
+    endIfDone();
+}
+
 void TransferWorker::endIfDone()
 {
-    if (ended || active > 0 || (!counters.cancelled && next < items.size()))
+    if (ended || active > 0 || switching > 0 || (!counters.cancelled && next < items.size()))
         return;
     ended = true;
+    for (const PackageStaging::Ended &unfinished : staging.takeUnfinished())
+        release(unfinished, TransferOutcome::Result::Cancelled);
     if (!counters.cancelled)
-        PartialFolder::clear(context.targetFolder);
+        PartialFolder::prune(context.targetFolder, keepStaged);
     emit finished(counters.cancelled);
 }

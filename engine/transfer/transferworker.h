@@ -1,5 +1,7 @@
 #pragma once
 
+#include "packagestaging.h"
+#include "packageswitch.h"
 #include "ratelimit.h"
 #include "serverpool.h"
 #include "transfercontext.h"
@@ -14,6 +16,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class QThread;
@@ -37,7 +40,8 @@ public:
     ~TransferWorker() override;
 
     void start(const QString &targetFolder, int parallel, const CleanupPlan &cleanup,
-               const QStringList &servers, const QVector<TransferItem> &items);
+               const QStringList &servers, const QVector<TransferItem> &items,
+               const PackageStaging::Packages &packages);
     void cancel();
 
     // From a lane, on its thread: one of its files has ended, `wasDownloading` when its body
@@ -80,6 +84,13 @@ private:
     TransferLane *laneWithConnectionToSpare() const;
     int downloadCapacity() const;
     QString stemFor(const TransferItem &item);
+    void fileEnded(const TransferOutcome &outcome, const QString &stem);
+    void settle(const PackageStaging::Ended &ended);
+    void release(const PackageStaging::Ended &ended, TransferOutcome::Result result);
+    void startSwitch(const PackageStaging::Ended &ended);
+    PackageSwitch::Outcome switchWhole(SwitchJournal journal, const QStringList &deletePaths);
+    // `tried` is empty for a package that did not switch for a cancel.
+    void switchEnded(const PackageStaging::Ended &ended, const std::optional<PackageSwitch::Outcome> &tried);
     void endIfDone();
 
     TransferCounters &counters;
@@ -88,8 +99,15 @@ private:
     std::unique_ptr<ServerPool> serverPool;
     // After the context, so that it is gone, and its tasks done, before the context goes.
     QThreadPool placingPool;
+    // Where packages switch: their syncs wait for the disk, which must not hold up the checks of
+    // bodies that arrive meanwhile.
+    QThreadPool switchPool;
     std::mutex mutex;
     QVector<TransferItem> items;
+    PackageStaging staging;
+    QSet<QString> keepStaged;
+    // Packages being switched on the pool: the run ends only after them.
+    int switching = 0;
     int next = 0;
     int parallel = 1;
     // Files started and not ended, and those of them still downloading: up to `parallel`

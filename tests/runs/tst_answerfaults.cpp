@@ -139,8 +139,10 @@ private slots:
         const QStringList messages = indexAndUpdate();
         QCOMPARE(readFile(mtl), placed);
         QCOMPARE(QFile::exists(mtl + ".backup"), placed == "old");
-        QCOMPARE(readFile(pluginFolder() + "/related.txt"), QByteArray("new related.txt"));
-        QCOMPARE(readFile(pluginFolder() + "/Doc8643.txt"), QByteArray("new Doc8643.txt"));
+        // The three switch together: when one fails, the others stay as they were (absent).
+        const bool switched = placed != "old";
+        QCOMPARE(readFile(pluginFolder() + "/related.txt"), switched ? QByteArray("new related.txt") : QByteArray());
+        QCOMPARE(readFile(pluginFolder() + "/Doc8643.txt"), switched ? QByteArray("new Doc8643.txt") : QByteArray());
         if (placed == "old")
             QVERIFY2(!messages.filter("Not updated: <" + mtl + ">").isEmpty(), qPrintable(messages.join('\n')));
     }

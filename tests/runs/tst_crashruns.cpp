@@ -1,8 +1,11 @@
 // The real program, driven through its window by tests/crashdriver, killed with SIGKILL at
 // random moments of its updates. After every kill each file of the collection is missing (if it
 // was), its previous version or the published one; nothing partial or temporary lies at a package
-// path or beside the plugin's data files, and those are still there. A last update, left to end,
-// gives exactly the published collection and no partial folder.
+// path or beside the plugin's data files, and those are still there. Each package, and the
+// plugin's data files together, is wholly its previous version or wholly the published one, but
+// for one caught in the middle of its switch: its journal then holds the rest, and the next run
+// of the program, an index run, finishes it. A last update, left to end, gives exactly the
+// published collection and no partial folder.
 //
 // The moments come from a seed: VIREO_CRASH_SEED=<s> replays a run, VIREO_CRASH_KILLS=<n> sets
 // the number of kills.
@@ -10,6 +13,8 @@
 #include "childprocess.h"
 #include "collectionfixture.h"
 #include "packageserver.h"
+#include "packageswitch.h"
+#include "switchjournal.h"
 #include "testprofile.h"
 #include "toolreport.h"
 
@@ -141,7 +146,9 @@ class TestCrashRuns : public QObject
         return files;
     }
 
-    QProcess *startDriver(bool once)
+    enum class Drive { UntilKilled, Once, IndexOnly };
+
+    QProcess *startDriver(Drive drive)
     {
         driverOutput.clear();
         auto *driver = new ChildProcess(this);
@@ -152,8 +159,10 @@ class TestCrashRuns : public QObject
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         driver->setProcessEnvironment(environment);
         QStringList arguments{server->base(), target(), QString::number(1 + below(8))};
-        if (once)
+        if (drive == Drive::Once)
             arguments << "--once";
+        else if (drive == Drive::IndexOnly)
+            arguments << "--index";
         driver->start(QStringLiteral(VIREO_CRASHDRIVER_EXECUTABLE), arguments);
         return driver;
     }
@@ -185,6 +194,50 @@ class TestCrashRuns : public QObject
         return count;
     }
 
+    QStringList journals() const
+    {
+        return QDir(target() + "/" + PartialFolderName)
+            .entryList({QStringLiteral("*") + QLatin1String(SwitchJournal::Suffix)}, QDir::Files | QDir::Hidden);
+    }
+
+    // True when the package's journal is there and would put it in place whole.
+    bool journalHolds(const QString &unit) const
+    {
+        QFile file(target() + "/" + PartialFolderName + "/" + SwitchJournal::fileNameOf(unit));
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const std::optional<SwitchJournal> journal = SwitchJournal::parse(file.readAll());
+        return journal && PackageSwitch::holds(target(), *journal);
+    }
+
+    // The units (packages by name, the plugin data files as "") with some of their changed files
+    // new and others not.
+    QStringList mixedUnits(const Files &before, const Files &pluginBefore, int version) const
+    {
+        const Files now = installed();
+        QMap<QString, QPair<int, int>> changes; // unit: changed files placed, changed files
+        for (auto it = versions[version].cbegin(); it != versions[version].cend(); ++it) {
+            if (before.value(it.key()) == it.value() && before.contains(it.key()))
+                continue;
+            QPair<int, int> &unit = changes[it.key().section('/', 0, 0)];
+            unit.first += now.contains(it.key()) && now.value(it.key()) == it.value();
+            ++unit.second;
+        }
+        const Files plugin = pluginFiles();
+        for (const QString &name : DataFileNames) {
+            if (pluginBefore.value(name) == dataVersions[version].value(name))
+                continue;
+            QPair<int, int> &unit = changes[QString()];
+            unit.first += plugin.value(name) == dataVersions[version].value(name);
+            ++unit.second;
+        }
+        QStringList mixed;
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+            if (it->first > 0 && it->first < it->second)
+                mixed << it.key();
+        return mixed;
+    }
+
     // Every problem after one kill, as lines.
     QStringList check(const Files &before, const Files &pluginBefore, int version) const
     {
@@ -207,8 +260,12 @@ class TestCrashRuns : public QObject
         // The killed run's lock file stays too, no longer locked: the next run takes it.
         for (const QString &name : QDir(partials).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
             if (!name.endsWith(".part") && !name.endsWith(".validator") && !name.endsWith(".validator.new")
-                && name != "lock")
+                && !name.endsWith(QLatin1String(SwitchJournal::Suffix)) && name != "lock")
                 problems << "unexpected entry in the partial folder: " + name;
+        for (const QString &unit : mixedUnits(before, pluginBefore, version))
+            if (!journalHolds(unit))
+                problems << QStringLiteral("%1 is half old, half new, and no journal holds the rest")
+                                .arg(unit.isEmpty() ? QStringLiteral("the plugin data files") : unit);
 
         const Files plugin = pluginFiles();
         for (auto it = plugin.cbegin(); it != plugin.cend(); ++it) {
@@ -228,6 +285,26 @@ class TestCrashRuns : public QObject
         for (const QString &name : DataFileNames)
             if (pluginBefore.contains(name) && !plugin.contains(name))
                 problems << "plugin data file gone: " + name;
+        return problems;
+    }
+
+    // An index run after a kill that left journals: it finishes them, so that every package is
+    // wholly old or wholly new again, and those a journal held are new.
+    QStringList finishedByNextRun(const Files &before, const Files &pluginBefore, int version)
+    {
+        QStringList held;
+        for (const QString &unit : mixedUnits(before, pluginBefore, version))
+            held << unit;
+        std::unique_ptr<QProcess> driver(startDriver(Drive::IndexOnly));
+        if (!QTest::qWaitFor([&] { return driver->state() == QProcess::NotRunning; }, 60000) || driver->exitCode() != 0)
+            return {"the index run after the kill did not end well: " + ToolReport::of(*driver)};
+        QStringList problems = check(before, pluginBefore, version);
+        if (!journals().isEmpty())
+            problems << "journals left after the next run: " + journals().join(", ");
+        const QStringList stillMixed = mixedUnits(before, pluginBefore, version);
+        for (const QString &unit : held)
+            if (stillMixed.contains(unit))
+                problems << "the next run did not finish " + unit;
         return problems;
     }
 
@@ -271,6 +348,7 @@ private slots:
             kills = DefaultKills;
         int midUpdate = 0;
         int withPartials = 0;
+        int withJournals = 0;
         for (int round = 0; round < kills; ++round) {
             // The publication changes every second round, so that a kept partial is resumed
             // by the next run now and then, and left for another version at other times.
@@ -286,7 +364,7 @@ private slots:
             connect(server.get(), &HttpTestServer::requestReceived, &roundScope, [&](const QString &path) {
                 fileRequests += !path.endsWith(".idx") && !path.endsWith(".info");
             });
-            std::unique_ptr<QProcess> driver(startDriver(false));
+            std::unique_ptr<QProcess> driver(startDriver(Drive::UntilKilled));
             QVERIFY2(waitUntil(driver.get(), [&] { return printed("update"); }, 30000),
                      qPrintable(QStringLiteral("seed 0x%1, round %2: the driver did not reach its update: %3")
                                     .arg(seed, 0, 16).arg(round).arg(ToolReport::of(*driver))));
@@ -301,19 +379,23 @@ private slots:
             const Files after = installed();
             midUpdate += after != before && after != versions[version];
             withPartials += !QDir(target() + "/" + PartialFolderName).entryList({"*.part"}, QDir::Files).isEmpty();
-            const QStringList problems = check(before, pluginBefore, version);
+            QStringList problems = check(before, pluginBefore, version);
+            if (problems.isEmpty() && !journals().isEmpty()) {
+                ++withJournals;
+                problems = finishedByNextRun(before, pluginBefore, version);
+            }
             QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("seed 0x%1 (replay with VIREO_CRASH_SEED=0x%1), round %2:\n  %3")
                                                         .arg(seed, 0, 16).arg(round).arg(problems.join("\n  "))));
         }
 
-        qInfo("%d kills (seed 0x%x): %d in the middle of an update, %d with partial downloads kept", kills, seed,
-              midUpdate, withPartials);
+        qInfo("%d kills (seed 0x%x): %d in the middle of an update, %d with partial downloads kept, %d in the middle of "
+              "a package switch", kills, seed, midUpdate, withPartials, withJournals);
         // Kills that all land before or after the updates would prove nothing.
         QVERIFY(midUpdate > 0);
 
         const int version = kills / 2 % 2;
         publish(version);
-        std::unique_ptr<QProcess> driver(startDriver(true));
+        std::unique_ptr<QProcess> driver(startDriver(Drive::Once));
         QVERIFY2(QTest::qWaitFor([&] { return driver->state() == QProcess::NotRunning; }, 60000),
                  qPrintable(ToolReport::of(*driver)));
         QVERIFY2(driver->exitStatus() == QProcess::NormalExit && driver->exitCode() == 0,

@@ -381,6 +381,7 @@ struct Totals
     int downloadsExpectedToFail = 0;
     int filesLost = 0;
     int outcomeMismatches = 0;
+    int mixedPackages = 0;
     int strayEntries = 0;
     int outsideChanges = 0;
     int summaryMismatches = 0;
@@ -953,6 +954,27 @@ private:
         bool blockedByFolder = false;
     };
 
+    // The package a need switches with: the plugin data files make one of their own.
+    QString unitOf(const Need &need) const
+    {
+        return need.dataFile ? DataKeyPrefix : ownerOf(need.key);
+    }
+
+    // The package whose files lie in the path's first folder, when exactly one package's do.
+    QString ownerOf(const QString &path) const
+    {
+        const QString folder = path.section(QLatin1Char('/'), 0, 0);
+        QString owner;
+        for (const PublishedPackage &package : session->packages)
+            for (const PublishedFile &file : package.files)
+                if (file.path.section(QLatin1Char('/'), 0, 0) == folder && file.path.contains(QLatin1Char('/'))) {
+                    if (!owner.isEmpty() && owner != package.name)
+                        return QString();
+                    owner = package.name;
+                }
+        return owner;
+    }
+
     QString keyOfMessagePath(const QString &path) const
     {
         if (path.startsWith(session->target + "/"))
@@ -1192,6 +1214,10 @@ private:
         }
         const bool afterIndexFailed = allMessages.mid(indexLine).contains(IndexFailedText);
 
+        // A cancelled run winds down after the window has moved on, finishing a package that
+        // was switching; it is looked at once it has let go of the target.
+        if (!QTest::qWaitFor([this] { return !QFileInfo::exists(session->target + "/" + PartialFolderName + "/lock"); }, 10000))
+            problem("hang", "a cancelled run keeps the target locked");
         checkRun(run, needs, before, outsideBefore, messages, afterIndexFailed);
         if (app.button("CancelButton")->isEnabled())
             problem("buttons", "\"Cancel\" is still enabled after the run");
@@ -1210,14 +1236,15 @@ private:
         return scan(session->target, [](const QString &relative) { return isBelow(relative, PartialFolderName); });
     }
 
-    // After a finished run the partial folder is gone; after a cancelled one it holds at most
-    // partial downloads and their validators.
-    void checkPartialFolder(bool cancelled)
+    // After a run that brought every package up to date the partial folder is gone; after any
+    // other it holds at most what a later run can use: staged and partial downloads and their
+    // validators, never a journal of a switch.
+    void checkPartialFolder(bool allDone)
     {
         const QString folder = session->target + "/" + PartialFolderName;
         if (!QFileInfo::exists(folder))
             return;
-        if (!cancelled) {
+        if (allDone) {
             ++totals.strayEntries;
             problem("stray", "the partial folder is still there after a finished run: "
                                  + QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(", "));
@@ -1237,7 +1264,7 @@ private:
         const Tree after = scanTarget();
         const bool cancelled = messages.contains(CancelledText);
         totals.cancelledRuns += cancelled;
-        checkPartialFolder(cancelled);
+        checkPartialFolder(!cancelled && messages.contains(SuccessText) && run.selected.size() == session->packages.size());
 
         // Downloads started before "Cancel" was pressed. With several at once, and with the
         // lines shown in batches, a file may also have ended (well or not) just before the cancel
@@ -1271,12 +1298,15 @@ private:
             if (!needKeys.contains(record.key))
                 problem("outcome", "a file that was not to be fetched was requested: " + record.key);
 
-        const QStringList deleted = cancelled ? QStringList() : deletePaths();
         QMap<QString, QByteArray> expectedNew; // files that must now exist with this content
         int failedAfter = 0;
 
-        for (const Need &need : needs) {
-            ++totals.filesChecked;
+        // First what each download came to, from its answers and the program's report; then
+        // what each package came to: it switches only when every file of it arrived.
+        QVector<bool> fetched(needs.size(), false);
+        QVector<QByteArray> arrivals(needs.size());
+        for (int n = 0; n < needs.size(); ++n) {
+            const Need &need = needs.at(n);
             const std::optional<QByteArray> published = publishedContent(need.key);
             // The expected outcome, from the request's fault and the moment of the cancel.
             bool succeeds = false;
@@ -1293,11 +1323,15 @@ private:
                 if (need.file && need.file->reserve && record->fault == FlippedByte)
                     arrived = record->body;
             }
+            arrivals[n] = arrived;
+            // Arrived whole in an earlier run whose package did not switch: taken from there, and
+            // its content is checked below like any other.
+            if (didStart && !cancelled && records.isEmpty()) {
+                fetched[n] = published && !reportedFailures.contains(need.key);
+                (fetched[n] ? totals.downloadsExpectedToSucceed : totals.downloadsExpectedToFail)++;
+                continue;
+            }
             if (didStart && !cancelled) {
-                if (records.isEmpty()) {
-                    problem("outcome", "a finished download never reached the server: " + need.key);
-                    continue;
-                }
                 const RequestRecord *record = records.constLast();
                 const bool lastOk = record->fault == NoFault || record->fault == RedirectToFile
                                     || (need.file && need.file->reserve && record->fault == FlippedByte);
@@ -1340,9 +1374,56 @@ private:
                     problem("message", QStringLiteral("no \"Error : 404 - Not Found.\" for %1").arg(need.key));
             }
             (succeeds ? totals.downloadsExpectedToSucceed : totals.downloadsExpectedToFail)++;
+            fetched[n] = succeeds;
+        }
 
+        // Each package is wholly old or wholly new, whatever ended the run.
+        const auto nowOf = [&](const Need &need) {
+            return need.dataFile ? fileAt(session->pluginFolder + "/" + need.key.mid(DataKeyPrefix.size()))
+                                 : fileIn(after, need.key);
+        };
+        QHash<QString, bool> whole;
+        QHash<QString, int> changing;
+        QHash<QString, int> changed;
+        for (int n = 0; n < needs.size(); ++n) {
+            const Need &need = needs.at(n);
+            const QString unit = unitOf(need);
+            whole[unit] = whole.value(unit, true) && fetched.at(n);
+            if (need.blockedByFolder || need.before == std::optional<QByteArray>(arrivals.at(n)))
+                continue;
+            ++changing[unit];
+            changed[unit] += nowOf(need) == std::optional<QByteArray>(arrivals.at(n));
+        }
+        QHash<QString, bool> switched;
+        for (auto it = whole.cbegin(); it != whole.cend(); ++it) {
+            const int total = changing.value(it.key());
+            const int done = changed.value(it.key());
+            if (done > 0 && done < total) {
+                ++totals.mixedPackages;
+                problem("mixed", QStringLiteral("%1 is half old, half new: %2 of %3 changed files placed")
+                                     .arg(it.key() == DataKeyPrefix ? QStringLiteral("the plugin data files") : it.key())
+                                     .arg(done)
+                                     .arg(total));
+            }
+            // After a cancel it is not known whether a package switched just before it.
+            switched.insert(it.key(), cancelled ? total > 0 && done == total : it.value());
+        }
+        QStringList deleted;
+        for (const QString &path : deletePaths()) {
+            const QString owner = ownerOf(path);
+            if (switched.contains(owner) ? switched.value(owner) : !cancelled)
+                deleted.append(path);
+        }
+
+        for (int n = 0; n < needs.size(); ++n) {
+            const Need &need = needs.at(n);
+            ++totals.filesChecked;
+            const std::optional<QByteArray> published = publishedContent(need.key);
+            const QByteArray arrived = arrivals.at(n);
+            const bool didStart = started.contains(need.key);
+            const bool placed = switched.value(unitOf(need));
             if (need.dataFile) {
-                checkDataFile(need, published, succeeds, didStart, cancelled, failedAfter);
+                checkDataFile(need, published, fetched.at(n), placed, didStart, cancelled, failedAfter);
                 continue;
             }
             const std::optional<QByteArray> now = fileIn(after, need.key);
@@ -1357,16 +1438,18 @@ private:
             } else if (cancelled) {
                 if (now == arrived && now != need.before)
                     expectedNew.insert(need.key, arrived);
-            } else if (succeeds && now != arrived) {
+            } else if (placed && now != arrived) {
                 ++totals.outcomeMismatches;
                 problem("outcome", QStringLiteral("%1 should have been updated (fault: %2) but is %3")
                                        .arg(need.key, faultNameOf(run, need.key), describe(now)));
-            } else if (!succeeds && now != need.before) {
+            } else if (!placed && now != need.before) {
                 ++totals.outcomeMismatches;
-                problem("outcome", QStringLiteral("%1 should have kept its previous version (fault: %2) but is %3")
-                                       .arg(need.key, faultNameOf(run, need.key), describe(now)));
+                problem("outcome", QStringLiteral("%1 should have kept its previous version (fault: %2%3) but is %4")
+                                       .arg(need.key, faultNameOf(run, need.key),
+                                            fetched.at(n) ? QStringLiteral("; its package did not switch") : QString(),
+                                            describe(now)));
             }
-            if (succeeds)
+            if (placed)
                 expectedNew.insert(need.key, arrived);
             if (checkState(now, *need.file) != 0)
                 ++failedAfter;
@@ -1493,8 +1576,9 @@ private:
     // The plugin's data files lie beside the target folder and have backups: the backup is made
     // before the download when there is none, deleted when the download succeeds, and copied back
     // over the file when it fails (an older backup left by an earlier run is what comes back).
-    void checkDataFile(const Need &need, const std::optional<QByteArray> &published, bool succeeds, bool didStart,
-                       bool cancelled, int &failedAfter)
+    // `succeeds`: its download went well; `placed`: the plugin data files switched.
+    void checkDataFile(const Need &need, const std::optional<QByteArray> &published, bool succeeds, bool placed,
+                       bool didStart, bool cancelled, int &failedAfter)
     {
         const QString name = need.key.mid(DataKeyPrefix.size());
         const QString path = session->pluginFolder + "/" + name;
@@ -1502,13 +1586,15 @@ private:
         const std::optional<QByteArray> backupNow = fileAt(path + ".backup");
         std::optional<QByteArray> expected = need.before;
         std::optional<QByteArray> expectedBackup = need.backupBefore;
-        if (succeeds) {
+        if (placed) {
             expected = published;
             expectedBackup = std::nullopt;
         } else if (didStart) {
             if (!expectedBackup)
                 expectedBackup = need.before;
-            if (expectedBackup)
+            // A file that arrived waits with the others and is left as it was; one that failed
+            // gets its backup back.
+            if (expectedBackup && !succeeds)
                 expected = expectedBackup;
         }
         ++totals.filesChecked;
@@ -1532,8 +1618,8 @@ private:
             ++totals.outcomeMismatches;
             problem("outcome", QStringLiteral("backup of %1: expected %2, is %3").arg(name, describe(expectedBackup), describe(backupNow)));
         }
-        // Without an index line to compare with, the update counts a data file by its download.
-        if (!succeeds)
+        // Without an index line to compare with, the update counts a data file by its switch.
+        if (!placed)
             ++failedAfter;
     }
 
@@ -1646,9 +1732,10 @@ private:
               "when repeated requests were answered differently; %d good answers timed out on a busy machine)",
               totals.downloadsExpectedToSucceed, totals.downloadsExpectedToFail, totals.decidedByReport,
               totals.spuriousTimeouts);
-        qInfo("  files checked: %d; files lost or corrupted: %d; wrong outcomes: %d; stray entries: %d; "
-              "changes outside: %d",
-              totals.filesChecked, totals.filesLost, totals.outcomeMismatches, totals.strayEntries, totals.outsideChanges);
+        qInfo("  files checked: %d; files lost or corrupted: %d; wrong outcomes: %d; packages half old, half new: %d; "
+              "stray entries: %d; changes outside: %d",
+              totals.filesChecked, totals.filesLost, totals.outcomeMismatches, totals.mixedPackages, totals.strayEntries,
+              totals.outsideChanges);
         qInfo("  summary mismatches: %d; clean-up mismatches: %d; status mismatches: %d; toolkit warnings: %d",
               totals.summaryMismatches, totals.cleanupMismatches, totals.statusMismatches, totals.toolkitWarnings);
     }

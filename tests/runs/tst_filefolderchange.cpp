@@ -127,8 +127,8 @@ private slots:
             QCOMPARE(messages.filter("Error: Cannot write file: <" + target() + "/P/x>; Reason: The folder <"
                                      + target() + "/P/x> is in the way").size(), 1);
             QVERIFY(messages.last().startsWith("Warning: Updating process is NOT done! 1 files"));
-            // What the delete index names inside went; the folder stays for the user's file.
-            QVERIFY(!QFileInfo::exists(target() + "/P/x/y"));
+            // The package keeps its old version whole, with what the delete index names in it.
+            QCOMPARE(readFile(target() + "/P/x/y"), QByteArray("y"));
             QCOMPARE(app->cell("P", 5), QStringLiteral("Not installed"));
         } else {
             QCOMPARE(messages.last(), Success);

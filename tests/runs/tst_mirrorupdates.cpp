@@ -12,6 +12,8 @@
 #include "testprofile.h"
 #include "updateflow.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QSignalSpy>
 #include <QtTest>
@@ -429,7 +431,10 @@ private slots:
         QVERIFY(one && two);
         const UpdateRun run = update(3);
         QVERIFY(run.ended);
-        QCOMPARE(run.outcome.failedFiles, 1);
+        const auto fetchFailed = std::count_if(run.files.cbegin(), run.files.cend(), [](const TransferOutcome &file) {
+            return file.result == TransferOutcome::Result::Failed;
+        });
+        QCOMPARE(fetchFailed, 1);
         const TransferOutcome *failed = outcomeOf(run, missing);
         QVERIFY(failed);
         double askedLast = 0;

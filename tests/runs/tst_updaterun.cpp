@@ -339,11 +339,13 @@ private slots:
 
     void placing()
     {
-        server->publishIndex({{"P", {{"replaced.txt", "new content"}, {"deep/er/chain/new.txt", "deep"},
-                             {"blocked/x.txt", "x"}, {"empty.txt", ""}}}});
+        // The blocked file in a package of its own: a package with a file that fails keeps its
+        // old version whole.
+        server->publishIndex({{"P", {{"replaced.txt", "new content"}, {"deep/er/chain/new.txt", "deep"}, {"empty.txt", ""}}},
+                              {"Q", {{"blocked/x.txt", "x"}}}});
         writeFile(plainTarget() + "/P/replaced.txt", "old content");
         // A file where a folder has to be: the target below it cannot be created.
-        writeFile(plainTarget() + "/P/blocked", "in the way");
+        writeFile(plainTarget() + "/Q/blocked", "in the way");
 
         const QStringList messages = indexAndUpdate(plainTarget());
 
@@ -351,8 +353,8 @@ private slots:
         QCOMPARE(readFile(plainTarget() + "/P/deep/er/chain/new.txt"), QByteArray("deep"));
         QVERIFY(QFileInfo(plainTarget() + "/P/empty.txt").isFile());
         QCOMPARE(QFileInfo(plainTarget() + "/P/empty.txt").size(), 0);
-        QCOMPARE(readFile(plainTarget() + "/P/blocked"), QByteArray("in the way"));
-        QCOMPARE(messages.filter("Error: Cannot write file: <" + plainTarget() + "/P/blocked/x.txt>").size(), 1);
+        QCOMPARE(readFile(plainTarget() + "/Q/blocked"), QByteArray("in the way"));
+        QCOMPARE(messages.filter("Error: Cannot write file: <" + plainTarget() + "/Q/blocked/x.txt>").size(), 1);
         QCOMPARE(server->fileRequests(), QStringList({"P/replaced.txt", "P/deep/er/chain/new.txt", "P/empty.txt"}));
         QCOMPARE(messages.last(), warning(1));
         QVERIFY(partFiles(plainTarget()).isEmpty());
@@ -378,24 +380,26 @@ private slots:
     {
         QFETCH(Response, answer);
         QFETCH(QString, error);
-        server->publishIndex({{"P", {{"a.txt", "new content"}, {"b.txt", "bbb"}}}});
+        // b.txt in a package of its own, which switches while P keeps its old version.
+        server->publishIndex({{"P", {{"a.txt", "new content"}}}, {"Q", {{"b.txt", "bbb"}}}});
         writeFile(plainTarget() + "/P/a.txt", "old content");
         server->setResponse("/package/P/a.txt", answer);
 
         const QStringList messages = indexAndUpdate(plainTarget());
 
         QCOMPARE(readFile(plainTarget() + "/P/a.txt"), QByteArray("old content"));
-        QCOMPARE(readFile(plainTarget() + "/P/b.txt"), QByteArray("bbb"));
+        QCOMPARE(readFile(plainTarget() + "/Q/b.txt"), QByteArray("bbb"));
         QVERIFY2(!messages.filter(error).isEmpty(), qPrintable(messages.join('\n')));
         // One at a time, a file's lines come before the next file's, although the next one
         // starts while the last is still being checked.
         const int errorLine = messages.indexOf(messages.filter(error).constFirst());
-        QVERIFY2(errorLine < messages.indexOf("Updating: " + plainTarget() + "/P/b.txt..."),
+        QVERIFY2(errorLine < messages.indexOf("Updating: " + plainTarget() + "/Q/b.txt..."),
                  qPrintable(messages.join('\n')));
         QCOMPARE(messages.last(), warning(1));
-        // The failed file is named once more at the end, with its last reason.
-        QVERIFY2(messages.at(messages.size() - 2).startsWith("Not updated: <" + plainTarget() + "/P/a.txt>; Reason: "),
+        // The failed file is named once more at the end, with its last reason, then its package.
+        QVERIFY2(messages.at(messages.size() - 3).startsWith("Not updated: <" + plainTarget() + "/P/a.txt>; Reason: "),
                  qPrintable(messages.join('\n')));
+        QCOMPARE(messages.at(messages.size() - 2), QStringLiteral("P was not updated: 1 of 1 files failed"));
         QVERIFY(partFiles(plainTarget()).isEmpty());
         QCOMPARE(app->cell("P", 5), QStringLiteral("Out-of-date"));
     }
@@ -413,19 +417,19 @@ private slots:
     void stalledDownloadTimesOut()
     {
         RequestPolicy::setTransferTimeout(std::chrono::milliseconds(300));
-        server->publishIndex({{"P", {{"a.txt", "new a"}, {"b.txt", "new b"}}}});
+        server->publishIndex({{"P", {{"a.txt", "new a"}}}, {"Q", {{"b.txt", "new b"}}}});
         writeFile(plainTarget() + "/P/a.txt", "old a");
         server->setResponse("/package/P/a.txt", Response::stall());
         const QStringList messages = indexAndUpdate(plainTarget());
         QCOMPARE(readFile(plainTarget() + "/P/a.txt"), QByteArray("old a"));
-        QCOMPARE(readFile(plainTarget() + "/P/b.txt"), QByteArray("new b"));
+        QCOMPARE(readFile(plainTarget() + "/Q/b.txt"), QByteArray("new b"));
         QCOMPARE(messages.last(), warning(1));
     }
 
     void fullDiskKeepsThePreviousVersion()
     {
         const QByteArray large(256 * 1024, 'L');
-        server->publishIndex({{"P", {{"large.bin", large}, {"small.txt", "small"}}}});
+        server->publishIndex({{"P", {{"large.bin", large}}}, {"Q", {{"small.txt", "small"}}}});
         writeFile(plainTarget() + "/P/large.bin", "previous");
         QDir().mkpath(plainTarget());
         app = std::make_unique<AppHarness>(server->base(), plainTarget());
@@ -447,7 +451,7 @@ private slots:
 
         const QStringList messages = app->newUpdateMessages();
         QCOMPARE(readFile(plainTarget() + "/P/large.bin"), QByteArray("previous"));
-        QCOMPARE(readFile(plainTarget() + "/P/small.txt"), QByteArray("small"));
+        QCOMPARE(readFile(plainTarget() + "/Q/small.txt"), QByteArray("small"));
         QCOMPARE(messages.filter("Error: Cannot write file: <" + plainTarget() + "/P/large.bin>").size(), 1);
         QCOMPARE(messages.last(), warning(1));
         QVERIFY(partFiles(plainTarget()).isEmpty());
@@ -521,11 +525,13 @@ private slots:
         QFETCH(int, downloadsAtOnce);
         QSettings(SettingsKeys::Organisation, SettingsKeys::Application)
             .setValue(SettingsKeys::DownloadsAtOnce, downloadsAtOnce);
-        QList<Package> packages{{"P", {}}};
-        for (int number = 1; number <= 5; ++number)
-            packages[0].files.append({QStringLiteral("f%1").arg(number), QByteArray("new ") + QByteArray::number(number)});
-        server->publishIndex(packages, "1%P/f1%\n");
-        for (int number = 1; number <= 5; ++number)
+        // f1 is a package of its own, which switches before the cancel; P waits for f2.
+        QList<Package> packages{{"O", {{"f1", "new 1"}}}, {"P", {}}};
+        for (int number = 2; number <= 5; ++number)
+            packages[1].files.append({QStringLiteral("f%1").arg(number), QByteArray("new ") + QByteArray::number(number)});
+        server->publishIndex(packages, "1%O/f1%\n");
+        writeFile(plainTarget() + "/O/f1", "old");
+        for (int number = 2; number <= 5; ++number)
             writeFile(plainTarget() + QStringLiteral("/P/f%1").arg(number), "old");
         // f2 never gets its answer: the cancel meets it in flight however slow the machine is.
         server->setResponse("/package/P/f2", Response::stall());
@@ -539,7 +545,7 @@ private slots:
         QTimer cancelOnceFirstPlaced;
         cancelOnceFirstPlaced.setInterval(10);
         connect(&cancelOnceFirstPlaced, &QTimer::timeout, this, [&] {
-            if (readFile(plainTarget() + "/P/f1") != "new 1")
+            if (readFile(plainTarget() + "/O/f1") != "new 1")
                 return;
             cancelOnceFirstPlaced.stop();
             QVERIFY(app->button("CancelButton")->isEnabled());
@@ -554,15 +560,18 @@ private slots:
 
         const QStringList messages = app->newUpdateMessages();
         if (downloadsAtOnce == 1) {
-            QCOMPARE(server->fileRequests(), QStringList({"P/f1", "P/f2"}));
+            QCOMPARE(server->fileRequests(), QStringList({"O/f1", "P/f2"}));
             QCOMPARE(readFile(plainTarget() + "/P/f5"), QByteArray("old"));
         }
         QCOMPARE(messages.last(), QStringLiteral("The operation has been canceled by user!"));
         QVERIFY(messages.filter("Cleanup procedure").isEmpty());
         QVERIFY(!messages.contains(Success));
-        QCOMPARE(readFile(plainTarget() + "/P/f1"), QByteArray("new 1"));
-        QCOMPARE(readFile(plainTarget() + "/P/f2"), QByteArray("old"));
-        QVERIFY(partFiles(plainTarget()).isEmpty());
+        QCOMPARE(readFile(plainTarget() + "/O/f1"), QByteArray("new 1"));
+        // P did not switch: every file of it is as it was, whatever of it arrived waits staged.
+        for (int number = 2; number <= 5; ++number)
+            QCOMPARE(readFile(plainTarget() + QStringLiteral("/P/f%1").arg(number)), QByteArray("old"));
+        for (const QString &part : partFiles(plainTarget()))
+            QVERIFY2(part.startsWith(plainTarget() + "/.vireo-partial/"), qPrintable(part));
         QVERIFY(!app->button("CancelButton")->isEnabled());
         QCOMPARE(server->requestedPaths().filter("vireo-indexes.idx").size(), 1);
     }

@@ -124,8 +124,9 @@ private slots:
         QVERIFY(app->update(60000));
         disconnect(recording);
         disconnect(stopping);
+        // Charlie's file that arrived waits with the one that failed: neither is updated.
         QVERIFY(app->newUpdateMessages().contains(
-            "Warning: Updating process is NOT done! 1 files have NOT been updated for some reasons."));
+            "Warning: Updating process is NOT done! 2 files have NOT been updated for some reasons."));
     }
 
     void cleanupTestCase()
@@ -216,7 +217,8 @@ private slots:
     {
         QCOMPARE(app->cell("Alpha", StatusColumn), QStringLiteral("Up-to-date"));
         QCOMPARE(app->cell("Bravo", StatusColumn), QStringLiteral("Up-to-date"));
-        QCOMPARE(app->cell("Charlie", StatusColumn), QStringLiteral("Out-of-date"));
+        // Its file that arrived waits for the one that failed: the package stays as it was.
+        QCOMPARE(app->cell("Charlie", StatusColumn), QStringLiteral("Not installed"));
     }
 };
 

@@ -191,6 +191,16 @@ void SyncOutput::fileFailed(const QString &path, const QStringList &reasons)
     emitEvent(event, {line}, Channel::Problem);
 }
 
+void SyncOutput::packageNotUpdated(const QString &line)
+{
+    emitEvent({{"event", "notUpdated"}, {"line", line}}, {printable(line)}, Channel::Problem);
+}
+
+void SyncOutput::switchesFinished(const QString &line)
+{
+    emitEvent({{"event", "finishedSwitches"}, {"line", line}}, {printable(line)}, Channel::Result);
+}
+
 void SyncOutput::packageChanged(const UpdateFlow::PackageChange &change)
 {
     // null where no earlier version is known: not installed, or installed before versions were

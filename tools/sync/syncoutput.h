@@ -74,6 +74,10 @@ public:
     // Leaves the last progress line on the terminal, for the summary that follows below it.
     void endProgress();
     void fileFailed(const QString &path, const QStringList &reasons);
+    // A package that kept its old version because some of its files failed (UpdateFlow::notUpdatedLines).
+    void packageNotUpdated(const QString &line);
+    // What the run finished of the package switches an earlier one was cut short in.
+    void switchesFinished(const QString &line);
     // A package the update brought up to date, in the window's words (UpdateFlow::changeLine).
     void packageChanged(const UpdateFlow::PackageChange &change);
     void updateSummary(int updatedFiles, int failedFiles, int removedFiles);

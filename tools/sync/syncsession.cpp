@@ -61,6 +61,7 @@ SyncSession::SyncSession(const Settings &settings, SyncOutput &output, QObject *
     connect(&indexFlow, &IndexFlow::finished, this, &SyncSession::indexFinished);
     connect(&indexFlow, &IndexFlow::serverLine, this, [this](const QString &line) { this->output.serverLine(line); });
     connect(&updateFlow, &UpdateFlow::problem, this, [this](const QStringList &lines) { this->output.problem(lines); });
+    connect(&updateFlow, &UpdateFlow::switchesFinished, this, [this](const QString &line) { this->output.switchesFinished(line); });
     connect(&updateFlow, &UpdateFlow::transfersStarted, this, &SyncSession::transfersStarted);
     connect(&updateFlow, &UpdateFlow::fileFinished, this, &SyncSession::fileFinished);
     connect(&updateFlow, &UpdateFlow::progress, this,
@@ -87,6 +88,7 @@ int SyncSession::run()
     request.cacheUse = settings.options.verify ? CollectionCheck::CacheUse::Ignore
                                                : CollectionCheck::CacheUse::Trust;
     request.progressIntervalMs = CheckProgressIntervalMs;
+    request.targetLock = settings.targetLock;
     indexFlow.start(request);
     return loop.exec();
 }
@@ -139,6 +141,8 @@ void SyncSession::indexFinished()
     output.clearProgress();
     const IndexFlow::Result result = indexFlow.takeResult();
     fileServers = result.fileServers;
+    if (!result.finishedSwitches.isEmpty())
+        output.switchesFinished(result.finishedSwitches);
     if (!result.check.refusals.isEmpty())
         output.problem(result.check.refusals);
     for (const PackageEntry &entry : qAsConst(result.check.entries))
@@ -305,6 +309,8 @@ void SyncSession::updateFinished(const UpdateFlow::Outcome &outcome)
     }
     for (const UpdateFlow::PackageChange &change : updateFlow.changes())
         output.packageChanged(change);
+    for (const QString &line : updateFlow.notUpdatedLines())
+        output.packageNotUpdated(line);
     output.serverShares(updateFlow.serverLines());
     output.updateSummary(outcome.placedFiles, outcome.failedFiles, outcome.removedFiles);
     checkAfterUpdate(outcome.failedFiles > 0 ? ExitCode::FilesFailed : ExitCode::Done,

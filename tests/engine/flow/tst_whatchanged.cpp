@@ -155,11 +155,20 @@ private slots:
         const QStringList failed = updateAll();
         QVERIFY2(changeLines(failed).isEmpty(), qPrintable(failed.join('\n')));
         QCOMPARE(failed.constLast(),
-                 QStringLiteral("Warning: Updating process is NOT done! 1 files have NOT been updated for some reasons."));
+                 QStringLiteral("Warning: Updating process is NOT done! 2 files have NOT been updated for some reasons."));
+        QVERIFY2(failed.contains("Bravo was not updated: 1 of 2 files failed"), qPrintable(failed.join('\n')));
+        QCOMPARE(readFile(target() + "/Bravo/b.obj"), QByteArray("bravo one"));
 
         server.clearResponses();
+        server.clearRequests();
         const QStringList messages = updateAll();
-        QCOMPARE(messages, QStringList({changeLine("Bravo", "1.0 (2026-05)", "2.0 (2026-05)", 1, 0), Success}));
+        QStringList fetched;
+        for (const HttpTestServer::Request &request : server.requests())
+            if (request.path.startsWith("/Bravo/") && request.path.endsWith(".obj"))
+                fetched << request.path;
+        QCOMPARE(fetched, QStringList({"/Bravo/b2.obj"}));
+        // The file that arrived the first time was kept staged, and is placed with the other.
+        QCOMPARE(messages, QStringList({changeLine("Bravo", "1.0 (2026-05)", "2.0 (2026-05)", 2, 0), Success}));
     }
 
     // Kept per target folder beside the stat cache: another folder remembers nothing of these.

@@ -210,7 +210,9 @@ void SyncUpdateTest::failedFilesKeepTheirPreviousVersion()
     const QString err = QString::fromUtf8(run.err);
     QVERIFY2(err.startsWith("Failed: Package A/one.obj: "), qPrintable(describe(run)));
     QVERIFY2(err.contains(report), qPrintable(describe(run)));
-    QCOMPARE(err.count('\n'), 1);
+    // The file's line, then its package's.
+    QCOMPARE(err.count('\n'), 2);
+    QCOMPARE(err.split('\n').at(1), QStringLiteral("Package A was not updated: 1 of 1 files failed"));
     QVERIFY2(run.outLines().constLast() == "Updated 6 files; 1 file NOT updated.",
              qPrintable(describe(run)));
 
@@ -241,8 +243,9 @@ void SyncUpdateTest::pluginDataFilesKeepABackupUntilPlaced()
     QVERIFY2(run.exitCode == (served ? 0 : 1), qPrintable(describe(run)));
     QCOMPARE(CollectionFixture::readFile(mtl), pluginContent("mtl.dat", served ? "new" : "old"));
     QCOMPARE(QFile::exists(mtl + ".backup"), !served);
+    // The plugin data files switch together: with one missing, the others stay as they were.
     QCOMPARE(CollectionFixture::readFile(pluginFolder() + "/related.txt"),
-             pluginContent("related.txt", "new"));
+             served ? pluginContent("related.txt", "new") : QByteArray());
     if (!served)
         QVERIFY2(run.err.startsWith("Failed: mtl.dat: Error : 404 - Not Found."), qPrintable(describe(run)));
 }
