@@ -1,11 +1,11 @@
-// The window's index run with three real nginx servers on loopback, each serving its own copy of
-// one publication: the other servers take over when the active one is down, one that serves
-// another publication is named and left out, and with the setting off only the active server
-// hears from the program.
+// The window against three real nginx servers on loopback, each serving its own copy of one
+// publication: the other servers take over when the active one is down, before a run or in the
+// middle of an update, and share its files; one that serves another publication is named and
+// left out, and with the setting off only the active server hears from the program.
 #include "appharness.h"
 #include "collectionfixture.h"
-#include "nginxserver.h"
-#include "nginxsite.h"
+#include "megabytes.h"
+#include "nginxmirrors.h"
 #include "settingskeys.h"
 #include "testprofile.h"
 
@@ -15,13 +15,14 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include <array>
 #include <memory>
+
+using CollectionFixture::snapshot;
 
 namespace {
 
-const QString Location = QStringLiteral("/package/");
 const QString Failed = QStringLiteral("Cannot get indexing successfully done!");
+const QString Succeeded = QStringLiteral("Updating process is successfully done!");
 
 QList<CollectionFixture::Package> publication(char seed)
 {
@@ -31,82 +32,116 @@ QList<CollectionFixture::Package> publication(char seed)
     };
 }
 
+// Enough files for every server to get some of them, and for a server to stop while it sends.
+const qint64 CollectionBytes = 6 * 4 * 256 * 1024;
+
+QList<CollectionFixture::Package> collection(quint32 seed)
+{
+    QList<CollectionFixture::Package> packages;
+    for (int package = 0; package < 6; ++package) {
+        CollectionFixture::Package entry{QStringLiteral("Package%1").arg(package), {}};
+        for (int file = 0; file < 4; ++file)
+            entry.files.append({QStringLiteral("models/file%1.obj").arg(file),
+                                CollectionFixture::patterned(256 * 1024, seed * 1000 + quint32(package * 10 + file))});
+        packages.append(entry);
+    }
+    return packages;
+}
+
+void setUseOtherServers(bool use)
+{
+    QSettings(SettingsKeys::Organisation, SettingsKeys::Application).setValue(SettingsKeys::UseOtherServers, use);
+}
+
+QStringList distinct(QStringList paths)
+{
+    paths.removeDuplicates();
+    return paths;
+}
+
 } // namespace
 
 class TestOtherServers : public QObject
 {
     Q_OBJECT
 
-    NginxSite site;
-    std::array<std::unique_ptr<NginxServer>, 3> servers;
-    // Kept from the start: a stopped server has no port.
-    QStringList addresses;
+    NginxMirrors mirrors;
     std::unique_ptr<AppHarness> app;
 
-    QString served(int number) const { return site.path() + QStringLiteral("/served%1").arg(number); }
-
-    static QStringList pathsAsked(const NginxServer &server)
+    // The window with the first server active and the other two after it.
+    bool openWindow(const QByteArray &rate = QByteArray())
     {
-        QStringList paths;
-        for (const NginxServer::Request &request : server.requests())
-            paths.append(request.path);
-        paths.sort();
-        return paths;
+        app.reset();
+        if (!mirrors.start(rate)) {
+            qWarning("%s", qPrintable(mirrors.errorString()));
+            return false;
+        }
+        app = std::make_unique<AppHarness>(mirrors.address(0), mirrors.site().target());
+        app->useOtherServers(mirrors.allAddresses().mid(1));
+        return true;
+    }
+
+    // `text` with %server0, %server1 and %server2 replaced by the servers' addresses.
+    QString filled(QString text) const
+    {
+        for (int number = 0; number < NginxMirrors::Count; ++number)
+            text.replace(QStringLiteral("%server%1").arg(number), mirrors.address(number));
+        return text;
+    }
+
+    // The summary's lines for these servers, with the bytes nginx says it sent; the log may lag behind
+    // the answer by a moment.
+    QStringList shareLines(const QVector<int> &numbers) const
+    {
+        QStringList lines;
+        for (int number : numbers)
+            lines.append(QStringLiteral("%1 MB from %2")
+                             .arg(megabyteFigure(mirrors.fileBytesSent(number)), mirrors.address(number)));
+        return lines;
     }
 
 private slots:
-    void initTestCase() { QVERIFY(site.make()); }
+    void initTestCase() { QVERIFY(mirrors.make()); }
 
     void init()
     {
-        addresses.clear();
-        for (int number = 0; number < int(servers.size()); ++number) {
-            QVERIFY(QDir(served(number)).removeRecursively());
-            QVERIFY(NginxSite::publish(served(number), publication('b')));
-            auto &server = servers.at(std::size_t(number));
-            server = std::make_unique<NginxServer>(served(number), Location);
-            QVERIFY2(server->start(), qPrintable(server->errorString()));
-            addresses.append(server->baseUrl());
-        }
-        QVERIFY(site.emptyTarget());
-        app = std::make_unique<AppHarness>(addresses.at(0), site.target());
-        app->useOtherServers(addresses.mid(1));
+        QVERIFY(mirrors.publish(publication('b')));
+        QVERIFY(mirrors.site().emptyTarget());
+        QVERIFY(openWindow());
     }
 
     void cleanup()
     {
         app.reset();
-        for (auto &server : servers)
-            server.reset();
+        mirrors.reset();
     }
 
     void activeServerDownBeforeTheRun()
     {
-        servers[0]->stop();
+        mirrors.stop(0);
 
         QVERIFY(app->index());
 
         const QStringList messages = app->newMessages();
         QVERIFY2(!messages.contains(Failed), qPrintable(messages.join('\n')));
         QCOMPARE(messages.value(1), QStringLiteral("Server %1 did not answer (Connection refused); using %2.")
-                                        .arg(addresses.at(0), addresses.at(1)));
+                                        .arg(mirrors.address(0), mirrors.address(1)));
         QCOMPARE(app->column(1), QStringList({"Boeing 737 Vireo", "Regional"}));
         QCOMPARE(app->column(5), QStringList({"Not installed", "Not installed"}));
         QVERIFY(app->button("NextButton")->isEnabled());
         // The third server was asked for its index files only, to compare them.
-        QTRY_COMPARE(pathsAsked(*servers[2]), QStringList({Location + CollectionFixture::DeleteIndexName,
-                                                            Location + CollectionFixture::IndexName}));
+        QTRY_COMPARE(mirrors.pathsAsked(2), NginxMirrors::indexPaths());
     }
 
     void serverWithAnotherPublicationIsNamed()
     {
-        QVERIFY(NginxSite::publish(served(1), publication('x')));
+        QVERIFY(mirrors.publishFor(1, publication('x')));
 
         QVERIFY(app->index());
 
         const QStringList messages = app->newMessages();
         QVERIFY2(!messages.contains(Failed), qPrintable(messages.join('\n')));
-        const QString line = QStringLiteral("Server %1 has another index; not used.").arg(addresses.at(1));
+        const QString line = QStringLiteral("Server %1 has another index; not used.").arg(mirrors.address(1));
         QCOMPARE(messages.filter(QStringLiteral("Server ")), QStringList{line});
         // Told before the run's summary, once the comparison is known.
         QVERIFY(messages.indexOf(line) < messages.size() - 2);
@@ -114,16 +149,104 @@ private slots:
 
     void otherServersTurnedOff()
     {
-        QSettings(SettingsKeys::Organisation, SettingsKeys::Application).setValue(SettingsKeys::UseOtherServers, false);
+        setUseOtherServers(false);
 
         QVERIFY(app->index());
 
         const QStringList messages = app->newMessages();
         QVERIFY2(!messages.contains(Failed), qPrintable(messages.join('\n')));
         QVERIFY(messages.filter(QStringLiteral("Server ")).isEmpty());
-        QVERIFY(!servers[0]->requests().isEmpty());
-        QVERIFY(servers[1]->requests().isEmpty());
-        QVERIFY(servers[2]->requests().isEmpty());
+        QVERIFY(!mirrors.server(0).requests().isEmpty());
+        QVERIFY(mirrors.server(1).requests().isEmpty());
+        QVERIFY(mirrors.server(2).requests().isEmpty());
+    }
+
+    // A whole update after the index run: the files come from the servers that serve the index
+    // in use, and from no other.
+    void updateFromTheServersWithTheIndex_data()
+    {
+        QTest::addColumn<int>("stopped");          // before the runs; -1 for none
+        QTest::addColumn<int>("otherPublication"); // -1 for none
+        QTest::addColumn<bool>("otherServersOn");
+        QTest::addColumn<QString>("line");                // the index run's line about the servers
+        QTest::addColumn<QVector<int>>("fileServers");    // in the order the summary names them
+        QTest::addColumn<QVector<int>>("askedForIndexes"); // the others asked for nothing
+
+        QTest::newRow("the active one stopped") << 0 << -1 << true
+                                                << "Server %server0 did not answer (Connection refused); using %server1."
+                                                << QVector<int>{1, 2} << QVector<int>{};
+        QTest::newRow("one with another publication") << -1 << 1 << true
+                                                      << "Server %server1 has another index; not used."
+                                                      << QVector<int>{0, 2} << QVector<int>{1};
+        QTest::newRow("the other servers turned off")
+            << -1 << -1 << false << QString() << QVector<int>{0} << QVector<int>{};
+    }
+
+    void updateFromTheServersWithTheIndex()
+    {
+        QFETCH(int, stopped);
+        QFETCH(int, otherPublication);
+        QFETCH(bool, otherServersOn);
+        QFETCH(QString, line);
+        QFETCH(QVector<int>, fileServers);
+        QFETCH(QVector<int>, askedForIndexes);
+        QVERIFY(mirrors.publish(collection(1)));
+        if (otherPublication >= 0)
+            QVERIFY(mirrors.publishFor(otherPublication, collection(2)));
+        if (stopped >= 0)
+            mirrors.stop(stopped);
+        setUseOtherServers(otherServersOn);
+
+        QVERIFY(app->index());
+        const QStringList indexLines = app->newMessages();
+        app->selectPackages();
+        const QStringList updateLines = app->updateSelected();
+
+        const QString all = (indexLines + updateLines).join('\n');
+        QCOMPARE(indexLines.filter(QStringLiteral("Server ")), line.isEmpty() ? QStringList() : QStringList{filled(line)});
+        QVERIFY2(updateLines.contains(Succeeded), qPrintable(all));
+        QCOMPARE(snapshot(mirrors.site().target()), mirrors.site().publishedFiles());
+        for (int number : fileServers)
+            QTRY_VERIFY2(mirrors.fileBytesSent(number) > 0, qPrintable(mirrors.address(number) + '\n' + all));
+        // One server needs no share.
+        QTRY_COMPARE(shareLines(fileServers.size() > 1 ? fileServers : QVector<int>()),
+                     updateLines.filter(QStringLiteral(" MB from ")));
+        for (int number = 0; number < NginxMirrors::Count; ++number) {
+            if (fileServers.contains(number))
+                continue;
+            const QStringList expected = askedForIndexes.contains(number) ? NginxMirrors::indexPaths() : QStringList();
+            QCOMPARE(distinct(mirrors.pathsAsked(number)), expected);
+        }
+    }
+
+    // Its answers in flight break off and it refuses the next requests: each of its files goes
+    // on from another server, and the summary still counts what it sent.
+    void activeServerStoppedDuringTheUpdate()
+    {
+        QVERIFY(mirrors.publish(collection(1)));
+        QVERIFY(openWindow("1m"));
+        QVERIFY(app->index());
+        app->selectPackages();
+        mirrors.stopOnceSent(0, CollectionBytes / 3);
+
+        const QStringList updateLines = app->updateSelected();
+
+        QVERIFY(mirrors.stoppedOnceSent());
+        QVERIFY2(updateLines.contains(Succeeded), qPrintable(updateLines.join('\n')));
+        QCOMPARE(snapshot(mirrors.site().target()), mirrors.site().publishedFiles());
+        QVERIFY(!QFileInfo::exists(mirrors.site().target() + "/.vireo-partial"));
+        const QString failedOnStopped = "Server <" + mirrors.address(0) + "> failed ";
+        QVERIFY2(!updateLines.filter(failedOnStopped).isEmpty(), qPrintable(updateLines.join('\n')));
+        const QStringList shares = updateLines.filter(QStringLiteral(" MB from "));
+        QCOMPARE(shares.size(), NginxMirrors::Count);
+        // What the stopped server sent of the answers it broke off may not have arrived.
+        QVERIFY2(shares.at(0).endsWith(" MB from " + mirrors.address(0)) && !shares.at(0).startsWith("0.00 "),
+                 qPrintable(shares.join('\n')));
+        QTRY_COMPARE(shareLines({1, 2}), shares.mid(1));
+        double megabytes = 0;
+        for (const QString &share : shares)
+            megabytes += share.section(' ', 0, 0).toDouble();
+        QVERIFY2(megabytes >= CollectionBytes / 1048576.0 - 0.02, qPrintable(shares.join('\n')));
     }
 };
 
