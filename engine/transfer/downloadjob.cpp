@@ -257,10 +257,10 @@ bool DownloadJob::tryElsewhere(const QString &reason)
     const bool dropped = context.servers->failed(server);
     const bool elsewhere = context.servers->hasServerBesides(failedOn);
     if (elsewhere)
-        emit serverNotice(translated(QT_TRANSLATE_NOOP("UpdateStep", "Server <%1> failed <%2> (%3); fetching it from another server."))
-                              .arg(address, item.targetPath, reason));
+        emit serverNotice(translated(QT_TRANSLATE_NOOP("UpdateStep", "Server %1 failed %2 (%3); fetching it from another server."))
+                              .arg(address, item.relativePath, reason));
     if (dropped)
-        emit serverNotice(translated(QT_TRANSLATE_NOOP("UpdateStep", "Server <%1> failed %2 files in a row; not used for the rest of this update."))
+        emit serverNotice(translated(QT_TRANSLATE_NOOP("UpdateStep", "Server %1 failed %2 files in a row; not used for the rest of this update."))
                               .arg(address)
                               .arg(ServerPool::DropAfterFailures));
     return elsewhere;

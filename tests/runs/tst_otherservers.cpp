@@ -235,7 +235,7 @@ private slots:
         QVERIFY2(updateLines.contains(Succeeded), qPrintable(updateLines.join('\n')));
         QCOMPARE(snapshot(mirrors.site().target()), mirrors.site().publishedFiles());
         QVERIFY(!QFileInfo::exists(mirrors.site().target() + "/.vireo-partial"));
-        const QString failedOnStopped = "Server <" + mirrors.address(0) + "> failed ";
+        const QString failedOnStopped = "Server " + mirrors.address(0) + " failed ";
         QVERIFY2(!updateLines.filter(failedOnStopped).isEmpty(), qPrintable(updateLines.join('\n')));
         const QStringList shares = updateLines.filter(QStringLiteral(" MB from "));
         QCOMPARE(shares.size(), NginxMirrors::Count);

@@ -234,11 +234,6 @@ void SyncOutput::updateSummary(int updatedFiles, int failedFiles, int removedFil
     emitEvent(event, lines, Channel::Result);
 }
 
-void SyncOutput::serverNotice(const QString &line)
-{
-    emitEvent({{"event", "server"}, {"line", line}}, {printable(line)}, Channel::Problem);
-}
-
 void SyncOutput::serverShares(const QStringList &lines)
 {
     if (lines.isEmpty())

@@ -44,7 +44,8 @@ public:
     // Lines that explain why the run cannot go on (server unreachable, index unusable, ...).
     void problem(const QStringList &lines);
     // A server that could not give the index and the one asked instead, or one that serves no
-    // files (see IndexFlow::serverLine).
+    // files (see IndexFlow::serverLine); during an update, one that failed a file another one
+    // fetches, or is dropped (UpdateFlow::serverNotice).
     void serverLine(const QString &line);
     // A file line of the index that the check refused to follow.
     void fileRefused(const PackageEntry &entry);
@@ -81,8 +82,6 @@ public:
     // A package the update brought up to date, in the window's words (UpdateFlow::changeLine).
     void packageChanged(const UpdateFlow::PackageChange &change);
     void updateSummary(int updatedFiles, int failedFiles, int removedFiles);
-    // While files are fetched: a server failed a file that another one fetches, or is dropped.
-    void serverNotice(const QString &line);
     // How much came from each server (UpdateFlow::serverLines); nothing when the list is empty.
     void serverShares(const QStringList &lines);
     // The question before a package is removed, on standard error, the answer to follow on the

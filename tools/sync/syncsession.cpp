@@ -67,7 +67,7 @@ SyncSession::SyncSession(const Settings &settings, SyncOutput &output, QObject *
     connect(&updateFlow, &UpdateFlow::progress, this,
             [this](const UpdateFlow::Figures &figures) { this->output.progress(figures); });
     connect(&updateFlow, &UpdateFlow::finished, this, &SyncSession::updateFinished);
-    connect(&updateFlow, &UpdateFlow::serverNotice, this, [this](const QString &line) { this->output.serverNotice(line); });
+    connect(&updateFlow, &UpdateFlow::serverNotice, this, [this](const QString &line) { this->output.serverLine(line); });
     connect(&checkAfter, &CollectionCheck::finished, this, [this] { finish(updateExitCode); });
     connect(&question, &TerminalQuestion::answered, this, &SyncSession::removeIfAgreed);
 }

@@ -298,7 +298,7 @@ void SyncServersTest::activeServerStoppedDuringTheUpdate()
     QVERIFY2(run.out.contains("Updated 24 files.\n"), qPrintable(describe(run)));
     QCOMPARE(snapshot(mirrors.site().target()), mirrors.site().publishedFiles());
     QVERIFY(!QFileInfo::exists(mirrors.site().target() + "/.vireo-partial"));
-    QVERIFY2(run.err.contains("Server <" + mirrors.address(0).toUtf8() + "> failed "), qPrintable(describe(run)));
+    QVERIFY2(run.err.contains("vireo-sync: Server " + mirrors.address(0).toUtf8() + " failed "), qPrintable(describe(run)));
     const QStringList shares = run.outLines().filter(" MB from ");
     QCOMPARE(shares.size(), NginxMirrors::Count);
     // What the stopped server sent of the answers it broke off may not have arrived.
