@@ -175,6 +175,26 @@ p, li { white-space: pre-wrap; }
         <source>Error: The index files of %1 do not match their signature.</source>
         <translation>Fehler: Die Indexdateien von %1 passen nicht zu ihrer Signatur.</translation>
     </message>
+    <message>
+        <source>Server %1 did not answer (%2); using %3.</source>
+        <translation>Server %1 hat nicht geantwortet (%2); %3 wird verwendet.</translation>
+    </message>
+    <message>
+        <source>Server %1 has another index; not used.</source>
+        <translation>Server %1 hat einen anderen Index; wird nicht verwendet.</translation>
+    </message>
+    <message>
+        <source>Server %1 did not answer (%2); not used.</source>
+        <translation>Server %1 hat nicht geantwortet (%2); wird nicht verwendet.</translation>
+    </message>
+    <message>
+        <source>unusable index</source>
+        <translation>unbrauchbarer Index</translation>
+    </message>
+    <message>
+        <source>bad signature</source>
+        <translation>ungültige Signatur</translation>
+    </message>
 </context>
 <context>
     <name>Launcher</name>
@@ -695,6 +715,14 @@ p, li { white-space: pre-wrap; }
         <source>The public key server #4 signs its index with (the line of its .pub file); empty for a server that does not sign</source>
         <translation>Der öffentliche Schlüssel, mit dem Server Nr. 4 seinen Index signiert (die Zeile seiner .pub-Datei); leer für einen Server, der nicht signiert</translation>
     </message>
+    <message>
+        <source>When the selected server cannot give the index, the next server gives it; servers with the same index share the downloads</source>
+        <translation>Kann der gewählte Server den Index nicht liefern, liefert ihn der nächste; Server mit demselben Index teilen sich die Downloads</translation>
+    </message>
+    <message>
+        <source>Use the other servers when the active one fails</source>
+        <translation>Die anderen Server verwenden, wenn der aktive ausfällt</translation>
+    </message>
 </context>
 <context>
     <name>UpdateStep</name>
@@ -795,14 +823,6 @@ p, li { white-space: pre-wrap; }
         <translation>Fehler: Die heruntergeladene Datei &lt;%1&gt; passt nicht zu ihrer Prüfsumme im Index.</translation>
     </message>
     <message>
-        <source>Something is in the way.</source>
-        <translation>Etwas steht im Weg.</translation>
-    </message>
-    <message>
-        <source>something is in the way</source>
-        <translation>etwas steht im Weg</translation>
-    </message>
-    <message>
         <source>On this file system the path names the same file as &lt;%1&gt;, which the index lists first.</source>
         <translation>Auf diesem Dateisystem bezeichnet der Pfad dieselbe Datei wie &lt;%1&gt;, die im Index zuerst steht.</translation>
     </message>
@@ -857,6 +877,42 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Error: The downloaded file &lt;%1&gt; does not match its checksum in the signature of the index.</source>
         <translation>Fehler: Die heruntergeladene Datei &lt;%1&gt; passt nicht zu ihrer Prüfsumme in der Signatur des Index.</translation>
+    </message>
+    <message>
+        <source>Not updated: &lt;%1&gt;; Reason: %2; Server: %3</source>
+        <translation>Nicht aktualisiert: &lt;%1&gt;; Grund: %2; Server: %3</translation>
+    </message>
+    <message>
+        <source>%1 MB from %2</source>
+        <translation>%1 MB von %2</translation>
+    </message>
+    <message>
+        <source>%1 was not updated: %2 of %3 files failed</source>
+        <translation>%1 wurde nicht aktualisiert: %2 von %3 Dateien fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>cannot write to the disk</source>
+        <translation>kann nicht auf die Festplatte schreiben</translation>
+    </message>
+    <message>
+        <source>the plugin data files</source>
+        <translation>die Datendateien des Plugins</translation>
+    </message>
+    <message>
+        <source>Finished the interrupted update of %1.</source>
+        <translation>Die unterbrochene Aktualisierung von %1 wurde abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Server %1 failed %2 (%3); fetching it from another server.</source>
+        <translation>Server %1 konnte %2 nicht liefern (%3); die Datei wird von einem anderen Server geladen.</translation>
+    </message>
+    <message>
+        <source>Server %1 failed %2 files in a row; not used for the rest of this update.</source>
+        <translation>Server %1 ist bei %2 Dateien in Folge fehlgeschlagen; wird für den Rest dieser Aktualisierung nicht verwendet.</translation>
+    </message>
+    <message>
+        <source>no data for %1 seconds while another server sends</source>
+        <translation>seit %1 Sekunden keine Daten, während ein anderer Server sendet</translation>
     </message>
 </context>
 </TS>

@@ -175,6 +175,26 @@ p, li { white-space: pre-wrap; }
         <source>Error: The index files of %1 do not match their signature.</source>
         <translation>Erreur : les fichiers d’index de %1 ne correspondent pas à leur signature.</translation>
     </message>
+    <message>
+        <source>Server %1 did not answer (%2); using %3.</source>
+        <translation>Le serveur %1 n'a pas répondu (%2) ; utilisation de %3.</translation>
+    </message>
+    <message>
+        <source>Server %1 has another index; not used.</source>
+        <translation>Le serveur %1 a un autre index ; non utilisé.</translation>
+    </message>
+    <message>
+        <source>Server %1 did not answer (%2); not used.</source>
+        <translation>Le serveur %1 n'a pas répondu (%2) ; non utilisé.</translation>
+    </message>
+    <message>
+        <source>unusable index</source>
+        <translation>index inutilisable</translation>
+    </message>
+    <message>
+        <source>bad signature</source>
+        <translation>signature invalide</translation>
+    </message>
 </context>
 <context>
     <name>Launcher</name>
@@ -695,6 +715,14 @@ p, li { white-space: pre-wrap; }
         <source>The public key server #4 signs its index with (the line of its .pub file); empty for a server that does not sign</source>
         <translation>La clé publique avec laquelle le serveur n° 4 signe son index (la ligne de son fichier .pub) ; vide pour un serveur qui ne signe pas</translation>
     </message>
+    <message>
+        <source>When the selected server cannot give the index, the next server gives it; servers with the same index share the downloads</source>
+        <translation>Si le serveur choisi ne peut pas fournir l'index, le suivant le fournit ; les serveurs ayant le même index se partagent les téléchargements</translation>
+    </message>
+    <message>
+        <source>Use the other servers when the active one fails</source>
+        <translation>Utiliser les autres serveurs si le serveur actif échoue</translation>
+    </message>
 </context>
 <context>
     <name>UpdateStep</name>
@@ -795,14 +823,6 @@ p, li { white-space: pre-wrap; }
         <translation>Erreur : le fichier téléchargé &lt;%1&gt; ne correspond pas à sa somme de contrôle dans l’index.</translation>
     </message>
     <message>
-        <source>Something is in the way.</source>
-        <translation>Quelque chose fait obstacle.</translation>
-    </message>
-    <message>
-        <source>something is in the way</source>
-        <translation>quelque chose fait obstacle</translation>
-    </message>
-    <message>
         <source>On this file system the path names the same file as &lt;%1&gt;, which the index lists first.</source>
         <translation>Sur ce système de fichiers, le chemin désigne le même fichier que &lt;%1&gt;, que l’index mentionne en premier.</translation>
     </message>
@@ -857,6 +877,42 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Error: The downloaded file &lt;%1&gt; does not match its checksum in the signature of the index.</source>
         <translation>Erreur : le fichier téléchargé &lt;%1&gt; ne correspond pas à sa somme de contrôle dans la signature de l’index.</translation>
+    </message>
+    <message>
+        <source>Not updated: &lt;%1&gt;; Reason: %2; Server: %3</source>
+        <translation>Non mis à jour : &lt;%1&gt; ; Raison : %2 ; Serveur : %3</translation>
+    </message>
+    <message>
+        <source>%1 MB from %2</source>
+        <translation>%1 Mo depuis %2</translation>
+    </message>
+    <message>
+        <source>%1 was not updated: %2 of %3 files failed</source>
+        <translation>%1 n'a pas été mis à jour : %2 fichiers sur %3 ont échoué</translation>
+    </message>
+    <message>
+        <source>cannot write to the disk</source>
+        <translation>impossible d'écrire sur le disque</translation>
+    </message>
+    <message>
+        <source>the plugin data files</source>
+        <translation>les fichiers de données du plugin</translation>
+    </message>
+    <message>
+        <source>Finished the interrupted update of %1.</source>
+        <translation>La mise à jour interrompue de %1 a été terminée.</translation>
+    </message>
+    <message>
+        <source>Server %1 failed %2 (%3); fetching it from another server.</source>
+        <translation>Le serveur %1 a échoué pour %2 (%3) ; téléchargement depuis un autre serveur.</translation>
+    </message>
+    <message>
+        <source>Server %1 failed %2 files in a row; not used for the rest of this update.</source>
+        <translation>Le serveur %1 a échoué pour %2 fichiers de suite ; non utilisé pour le reste de cette mise à jour.</translation>
+    </message>
+    <message>
+        <source>no data for %1 seconds while another server sends</source>
+        <translation>aucune donnée depuis %1 secondes alors qu'un autre serveur envoie</translation>
     </message>
 </context>
 </TS>

@@ -175,6 +175,26 @@ p, li { white-space: pre-wrap; }
         <source>Error: The index files of %1 do not match their signature.</source>
         <translation>Ошибка: файлы индекса сервера %1 не совпадают с их подписью.</translation>
     </message>
+    <message>
+        <source>Server %1 did not answer (%2); using %3.</source>
+        <translation>Сервер %1 не ответил (%2); используется %3.</translation>
+    </message>
+    <message>
+        <source>Server %1 has another index; not used.</source>
+        <translation>На сервере %1 другой индекс; не используется.</translation>
+    </message>
+    <message>
+        <source>Server %1 did not answer (%2); not used.</source>
+        <translation>Сервер %1 не ответил (%2); не используется.</translation>
+    </message>
+    <message>
+        <source>unusable index</source>
+        <translation>непригодный индекс</translation>
+    </message>
+    <message>
+        <source>bad signature</source>
+        <translation>неверная подпись</translation>
+    </message>
 </context>
 <context>
     <name>Launcher</name>
@@ -695,6 +715,14 @@ p, li { white-space: pre-wrap; }
         <source>The public key server #4 signs its index with (the line of its .pub file); empty for a server that does not sign</source>
         <translation>Открытый ключ, которым сервер №4 подписывает свой индекс (строка из его файла .pub); оставьте пустым, если сервер не подписывает индекс</translation>
     </message>
+    <message>
+        <source>When the selected server cannot give the index, the next server gives it; servers with the same index share the downloads</source>
+        <translation>Если выбранный сервер не может отдать индекс, его отдаёт следующий сервер; серверы с одинаковым индексом делят загрузки между собой</translation>
+    </message>
+    <message>
+        <source>Use the other servers when the active one fails</source>
+        <translation>Использовать другие серверы, если активный не работает</translation>
+    </message>
 </context>
 <context>
     <name>UpdateStep</name>
@@ -795,14 +823,6 @@ p, li { white-space: pre-wrap; }
         <translation>Ошибка: загруженный файл &lt;%1&gt; не совпадает с контрольной суммой из индекса.</translation>
     </message>
     <message>
-        <source>Something is in the way.</source>
-        <translation>Что-то мешает.</translation>
-    </message>
-    <message>
-        <source>something is in the way</source>
-        <translation>что-то мешает</translation>
-    </message>
-    <message>
         <source>On this file system the path names the same file as &lt;%1&gt;, which the index lists first.</source>
         <translation>В этой файловой системе путь указывает на тот же файл, что и &lt;%1&gt;, который в индексе стоит раньше.</translation>
     </message>
@@ -857,6 +877,42 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Error: The downloaded file &lt;%1&gt; does not match its checksum in the signature of the index.</source>
         <translation>Ошибка: загруженный файл &lt;%1&gt; не совпадает с контрольной суммой в подписи индекса.</translation>
+    </message>
+    <message>
+        <source>Not updated: &lt;%1&gt;; Reason: %2; Server: %3</source>
+        <translation>Не обновлено: &lt;%1&gt;; Причина: %2; Сервер: %3</translation>
+    </message>
+    <message>
+        <source>%1 MB from %2</source>
+        <translation>%1 МБ с %2</translation>
+    </message>
+    <message>
+        <source>%1 was not updated: %2 of %3 files failed</source>
+        <translation>%1 не обновлён: не удалось %2 из %3 файлов</translation>
+    </message>
+    <message>
+        <source>cannot write to the disk</source>
+        <translation>не удаётся записать на диск</translation>
+    </message>
+    <message>
+        <source>the plugin data files</source>
+        <translation>файлы данных плагина</translation>
+    </message>
+    <message>
+        <source>Finished the interrupted update of %1.</source>
+        <translation>Завершено прерванное обновление %1.</translation>
+    </message>
+    <message>
+        <source>Server %1 failed %2 (%3); fetching it from another server.</source>
+        <translation>Сервер %1 не смог отдать %2 (%3); файл загружается с другого сервера.</translation>
+    </message>
+    <message>
+        <source>Server %1 failed %2 files in a row; not used for the rest of this update.</source>
+        <translation>Сервер %1 не смог отдать %2 файлов подряд; до конца этого обновления не используется.</translation>
+    </message>
+    <message>
+        <source>no data for %1 seconds while another server sends</source>
+        <translation>нет данных %1 с, пока другой сервер передаёт</translation>
     </message>
 </context>
 </TS>
