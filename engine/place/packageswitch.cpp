@@ -190,10 +190,12 @@ PackageSwitch::RollForward PackageSwitch::rollForward(const QString &targetFolde
     const PartialFolder partials(targetFolder);
     if (QFileInfo(partials.path()).isSymLink())
         return done;
-    const QFileInfoList journals = QDir(partials.path()).entryInfoList(
-        QStringList{QStringLiteral("*") + QLatin1String(SwitchJournal::Suffix)}, QDir::Files | QDir::Hidden | QDir::System,
-        QDir::Name);
-    for (const QFileInfo &entry : journals) {
+    // No name filter: Qt matches those with a regular expression, whose per-thread state is torn
+    // down badly on MinGW when a thread Qt did not start ends, and this runs on such threads.
+    const QFileInfoList entries = QDir(partials.path()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        if (!entry.fileName().endsWith(QLatin1String(SwitchJournal::Suffix)))
+            continue;
         const std::optional<SwitchJournal> journal = readJournal(entry.filePath());
         if (journal && entry.fileName() == SwitchJournal::fileNameOf(journal->unit)
             && holds(targetFolder, *journal)) {
