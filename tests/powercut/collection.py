@@ -5,7 +5,7 @@
 
 OLD gets ten packages; NEW is the next release of it: five packages changed (files rewritten,
 some added, some gone, so that the delete index has lines), four left as they were, one added.
-Each changed package holds a file of a few megabytes, so that a power cut finds writes of it
+Each changed package holds a file of two or three megabytes, so that a power cut finds writes of it
 still in flight. Only the package folders are written: the index files are vireo-publish's job.
 """
 import os
@@ -25,10 +25,10 @@ def package_files(name, release):
     for number in range(rng.randint(18, 30)):
         files[f"objects/{name}_{number:02d}.obj"] = ("obj", rng.randint(2, 30) * KIB)
     for number in range(rng.randint(4, 8)):
-        files[f"textures/{name}_{number:02d}.png"] = ("png", rng.randint(100, 600) * KIB)
+        files[f"textures/{name}_{number:02d}.png"] = ("png", rng.randint(50, 300) * KIB)
     files["xsb_aircraft.txt"] = ("txt", rng.randint(1, 4) * KIB)
     if name in CHANGED or name == ADDED:
-        files[f"textures/{name}_hires.dds"] = ("dds", rng.randint(3, 6) * KIB * KIB)
+        files[f"textures/{name}_hires.dds"] = ("dds", rng.randint(1536, 3072) * KIB)
     if release == "new" and name in CHANGED:
         paths = sorted(files)
         for path in rng.sample(paths, len(paths) // 3):
@@ -38,7 +38,7 @@ def package_files(name, release):
         files[f"textures/{name}_hires.dds"] = ("dds-new", files[f"textures/{name}_hires.dds"][1])
         for number in range(3):
             files[f"objects/{name}_added_{number}.obj"] = ("obj-new", rng.randint(2, 30) * KIB)
-        files[f"liveries/{name}_new_livery.png"] = ("png-new", rng.randint(100, 600) * KIB)
+        files[f"liveries/{name}_new_livery.png"] = ("png-new", rng.randint(50, 300) * KIB)
     return files
 
 

@@ -86,7 +86,7 @@ for package in "$work"/new/*/; do cp -a "$package" "$proof/new/"; done
 cp -a "$proof/old" "$proof/mixed"
 cp -a "$proof/new" "$proof/emptied"
 changed_path=$(comm -13 <(sed -n 's/^10%\([^%]*\)%[^%]*%\([^%]*\).*/\1 \2/p' "$work/old/vireo-indexes.idx" | sort) \
-    <(sed -n 's/^10%\([^%]*\)%[^%]*%\([^%]*\).*/\1 \2/p' "$work/new/vireo-indexes.idx" | sort) | head -n 1 | cut -d' ' -f1)
+    <(sed -n 's/^10%\([^%]*\)%[^%]*%\([^%]*\).*/\1 \2/p' "$work/new/vireo-indexes.idx" | sort) | sed -n 1p | cut -d' ' -f1)
 [[ -n $changed_path ]] || broken "the two publications do not differ"
 mkdir -p "$(dirname "$proof/mixed/$changed_path")"
 cp "$work/new/$changed_path" "$proof/mixed/$changed_path"
@@ -269,8 +269,8 @@ $(guest_failure "$log")"
         failed_cuts=$((failed_cuts + 1))
         sed -n '2,$p' <<<"$result" | grep -v '^$' || true
     fi
-    mixed=$(sed -n 's/.* \([0-9]*\) mixed;.*/\1/p' <<<"$result" | head -n 1)
-    bad=$(sed -n 's/.*; \([0-9]*\) empty or damaged files.*/\1/p' <<<"$result" | head -n 1)
+    mixed=$(sed -n 's/.* \([0-9]*\) mixed;.*/\1/p' <<<"$result" | sed -n 1p)
+    bad=$(sed -n 's/.*; \([0-9]*\) empty or damaged files.*/\1/p' <<<"$result" | sed -n 1p)
     [[ ${mixed:-0} -eq 0 ]] || cuts_mixed=$((cuts_mixed + 1))
     [[ ${bad:-0} -eq 0 ]] || cuts_bad=$((cuts_bad + 1))
     mixed_total=$((mixed_total + ${mixed:-0}))
