@@ -38,6 +38,9 @@ while [[ $# -gt 0 ]]; do
 done
 [[ -n $build && $cuts =~ ^[0-9]+$ ]] || { sed -n '5p' "$0" >&2; exit 2; }
 build=$(cd "$build" && pwd)
+# The paths go into the kernel's command line and nginx's configuration as they are.
+[[ $build != *[[:space:]]* && $scratch != *[[:space:]]* && $here != *[[:space:]]* ]] \
+    || { echo "the build, scratch and source folders must have no blanks in their paths" >&2; exit 2; }
 sync_tool=$build/tools/sync/vireo-sync
 publish_tool=$build/tools/publish/vireo-publish
 
@@ -249,7 +252,7 @@ $(guest_failure "$log")"
 $(guest_failure "$log")"
     fi
     fsck=$(inspect "$image" "$work/cut$cut") || broken "cut $cut: $fsck"
-    verdict=pass
+    verdict=pass again=""
     result=$(check "$work/cut$cut/CSL") || verdict=FAIL
     line="cut $cut/$cuts at $delay s, $when: ${result%%$'\n'*}; file system $fsck"
     if [[ $roll_forward == yes && $verdict == pass ]]; then
