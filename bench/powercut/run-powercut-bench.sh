@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Many power cuts of a virtual machine while vireo-sync updates a collection in it (see
 # tests/powercut/power-cut.sh), to count how often a cut leaves a package mixed or a file empty or
-# damaged. The seed is printed; the same seed on the same build cuts at the same moments.
+# damaged. The seed is printed; the same seed cuts each time at the same fraction of the
+# update's time, measured first (what the update has done by then varies with the machine's load).
 #   bench/powercut/run-powercut-bench.sh [--cuts 50] [--seed N] [--build DIR] [--source DIR]
 #       [--cmake "ARGS"] [--scratch DIR] [--roll-forward] [--mount OPTS]
 #   --build DIR    build folder of vireo-sync and vireo-publish (default: build/qt5 of --source);
@@ -9,9 +10,9 @@
 #   --source DIR   source tree to build from (default: this one)
 #   --cmake ARGS   more CMake arguments for that build, such as -DVIREO_SKIP_SYNC=ON
 #   --seed N       seed of the moments of the cuts (default: a new one)
-# The others are passed on. Takes about 15 s a cut. Exit status 0 when every cut passed, 1 when
-# a cut found a mixed package or a bad file, 2 when something else broke, 77 when this machine
-# cannot run the guest.
+# The others are passed on. Takes about 10 s a cut (18 s with --roll-forward). Exit status 0 when
+# every cut passed, 1 when a cut found a mixed package or a bad file, 2 when something else broke,
+# 77 when this machine cannot run the guest.
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
