@@ -45,9 +45,9 @@ rm "$root/modules.paths"
 # The guest's first and only process. It reads its orders from the kernel command line:
 #   vireo_run=SCRIPT  the host script to run in the chroot (its output goes to the serial console)
 #   vireo_mount=OPTS  mount options of the target disk
-# The target disk is mounted at /run/vireo-target, inside the chroot's tmpfs /run (the only
-# writable place besides it: the script must set TMPDIR there). After the
-# script it powers off at once; a power cut is the host killing qemu before that.
+# The target disk is mounted at /run/vireo-target, inside the chroot's tmpfs /run, which is the
+# only other place the script can write to (it must point TMPDIR there). After the script the
+# guest powers off at once; a power cut is the host killing qemu before that.
 cat >"$root/init" <<'INIT'
 #!/bin/busybox sh
 /bin/busybox --install -s /bin
