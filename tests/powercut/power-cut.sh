@@ -271,6 +271,9 @@ $(guest_failure "$log")"
     if [[ $verdict == FAIL ]]; then
         failed_cuts=$((failed_cuts + 1))
         sed -n '2,$p' <<<"$result" | grep -v '^$' || true
+    else
+        # Only a failed cut's copy is worth a look; fifty copies would fill the disk.
+        rm -rf "$work/cut$cut"
     fi
     mixed=$(sed -n 's/.* \([0-9]*\) mixed;.*/\1/p' <<<"$result" | sed -n 1p)
     bad=$(sed -n 's/.*; \([0-9]*\) empty or damaged files.*/\1/p' <<<"$result" | sed -n 1p)
