@@ -3,10 +3,11 @@
 #   ./vireo.sh run      install what building and running need, build, start the program
 #   ./vireo.sh test     install everything the tests need, check the engine's folder layout, build
 #                       and run the whole test suite with Qt 5 (then check the installable
-#                       package) and with Qt 6, built for Windows and run under Wine, install,
-#                       start and uninstall the Windows installer under Wine, run the suite once
-#                       more under AddressSanitizer and UndefinedBehaviorSanitizer, and short
-#                       fuzz runs
+#                       package, and cut the power of a virtual machine while vireo-sync
+#                       updates in it) and with Qt 6, built for Windows and run under Wine,
+#                       install, start and uninstall the Windows installer under Wine, run the
+#                       suite once more under AddressSanitizer and UndefinedBehaviorSanitizer, and
+#                       short fuzz runs
 #   ./vireo.sh demo     build, serve a small sample collection on this machine and start the program on it
 #   ./vireo.sh package  build the Debian package vireo-updater_<version>_<arch>.deb
 #   ./vireo.sh windows  cross-build the Windows programs and make Vireo-Updater-<version>-setup.exe
@@ -29,12 +30,15 @@ demo_packages=(nginx-light)
 # with which CPack finds the programs whose libraries it looks up.
 package_packages=(dpkg-dev file)
 # The tests: Qt 6 with its translation tools, clang and LLVM for the sanitizers and fuzzers, nginx and tinyproxy as real
-# servers, openssl for test certificates, fusefat and dosfstools for a target on FAT, and the
-# checkers of the package and its desktop files.
+# servers, openssl for test certificates, fusefat and dosfstools for a target on FAT, the
+# checkers of the package and its desktop files, and for the power cuts a virtual machine: qemu,
+# a kernel with its modules (found with kmod), a static busybox packed with cpio, and e2fsprogs
+# to make, repair and read its disk.
 test_packages=(openssl qttools5-dev-tools qt6-base-dev qt6-l10n-tools libqt6opengl6-dev libgl-dev
                clang libclang-rt-14-dev llvm
                nginx-light tinyproxy xvfb xauth curl python3 fusefat dosfstools
-               desktop-file-utils appstream lintian)
+               desktop-file-utils appstream lintian
+               qemu-system-x86 linux-image-amd64 kmod busybox-static cpio e2fsprogs)
 # Building for Windows with the shared MinGW toolchain and running the tests under Wine: the
 # POSIX-threads MinGW compilers, their zlib, Wine, and the fonts of the offscreen platform there.
 windows_test_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
@@ -100,6 +104,19 @@ run_sanitized_tests() {
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     QTEST_FUNCTION_TIMEOUT=1800000 \
         run_tests "$folder"
+}
+
+# Power cuts of a virtual machine while vireo-sync updates a collection in it: each package must
+# come out wholly old or wholly new, and the next run must finish it. Where the machine cannot
+# run (no qemu, no kernel), the script says why and the stage is skipped.
+run_power_cuts() {
+    local status=0
+    local started=$SECONDS
+    "$here/tests/powercut/power-cut.sh" --build "$1" --cuts 5 --seed 1 --roll-forward \
+        --scratch "$build_root/powercut" || status=$?
+    echo "Power cuts: $((SECONDS - started)) s"
+    [ "$status" -eq 77 ] && return 0
+    return "$status"
 }
 
 run_fuzzers() {
@@ -194,6 +211,7 @@ command_test() {
     configure_and_build "$build_root/qt5" -DVIREO_QT_MAJOR=5
     run_tests "$build_root/qt5"
     "$here/packaging/check-package.sh" "$build_root/qt5"
+    run_power_cuts "$build_root/qt5"
     configure_and_build "$build_root/qt6" -DVIREO_QT_MAJOR=6
     run_tests "$build_root/qt6"
     # The engine, tool and window tests built for Windows, under Wine (skipped, with a line, where
