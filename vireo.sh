@@ -107,12 +107,13 @@ run_sanitized_tests() {
 }
 
 # Power cuts of a virtual machine while vireo-sync updates a collection in it: each package must
-# come out wholly old or wholly new, and the next run must finish it. Where the machine cannot
-# run (no qemu, no kernel), the script says why and the stage is skipped.
+# come out wholly old or wholly new. That the next run finishes a switch cut short, the crash runs
+# check here, and the benchmark with --roll-forward in the machine. Where the machine cannot run
+# (no qemu, no kernel), the script says why and the stage is skipped.
 run_power_cuts() {
     local status=0
     local started=$SECONDS
-    "$here/tests/powercut/power-cut.sh" --build "$1" --cuts 5 --seed 1 --roll-forward \
+    "$here/tests/powercut/power-cut.sh" --build "$1" --cuts 5 --seed 1 \
         --scratch "$build_root/powercut" || status=$?
     echo "Power cuts: $((SECONDS - started)) s"
     [ "$status" -eq 77 ] && return 0
