@@ -32,31 +32,9 @@ QList<CollectionFixture::Package> publication(char seed)
     };
 }
 
-// Enough files for every server to get some of them, and for a server to stop while it sends.
-const qint64 CollectionBytes = 6 * 4 * 256 * 1024;
-
-QList<CollectionFixture::Package> collection(quint32 seed)
-{
-    QList<CollectionFixture::Package> packages;
-    for (int package = 0; package < 6; ++package) {
-        CollectionFixture::Package entry{QStringLiteral("Package%1").arg(package), {}};
-        for (int file = 0; file < 4; ++file)
-            entry.files.append({QStringLiteral("models/file%1.obj").arg(file),
-                                CollectionFixture::patterned(256 * 1024, seed * 1000 + quint32(package * 10 + file))});
-        packages.append(entry);
-    }
-    return packages;
-}
-
 void setUseOtherServers(bool use)
 {
     QSettings(SettingsKeys::Organisation, SettingsKeys::Application).setValue(SettingsKeys::UseOtherServers, use);
-}
-
-QStringList distinct(QStringList paths)
-{
-    paths.removeDuplicates();
-    return paths;
 }
 
 } // namespace
@@ -190,9 +168,9 @@ private slots:
         QFETCH(QString, line);
         QFETCH(QVector<int>, fileServers);
         QFETCH(QVector<int>, askedForIndexes);
-        QVERIFY(mirrors.publish(collection(1)));
+        QVERIFY(mirrors.publish(NginxMirrors::spreadCollection(1)));
         if (otherPublication >= 0)
-            QVERIFY(mirrors.publishFor(otherPublication, collection(2)));
+            QVERIFY(mirrors.publishFor(otherPublication, NginxMirrors::spreadCollection(2)));
         if (stopped >= 0)
             mirrors.stop(stopped);
         setUseOtherServers(otherServersOn);
@@ -215,7 +193,7 @@ private slots:
             if (fileServers.contains(number))
                 continue;
             const QStringList expected = askedForIndexes.contains(number) ? NginxMirrors::indexPaths() : QStringList();
-            QCOMPARE(distinct(mirrors.pathsAsked(number)), expected);
+            QCOMPARE(mirrors.distinctPathsAsked(number), expected);
         }
     }
 
@@ -223,11 +201,11 @@ private slots:
     // on from another server, and the summary still counts what it sent.
     void activeServerStoppedDuringTheUpdate()
     {
-        QVERIFY(mirrors.publish(collection(1)));
+        QVERIFY(mirrors.publish(NginxMirrors::spreadCollection(1)));
         QVERIFY(openWindow("1m"));
         QVERIFY(app->index());
         app->selectPackages();
-        mirrors.stopOnceSent(0, CollectionBytes / 3);
+        mirrors.stopOnceSent(0, NginxMirrors::SpreadCollectionBytes / 3);
 
         const QStringList updateLines = app->updateSelected();
 
@@ -246,7 +224,7 @@ private slots:
         double megabytes = 0;
         for (const QString &share : shares)
             megabytes += share.section(' ', 0, 0).toDouble();
-        QVERIFY2(megabytes >= CollectionBytes / 1048576.0 - 0.02, qPrintable(shares.join('\n')));
+        QVERIFY2(megabytes >= NginxMirrors::SpreadCollectionBytes / 1048576.0 - 0.02, qPrintable(shares.join('\n')));
     }
 };
 

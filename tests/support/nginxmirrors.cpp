@@ -79,12 +79,32 @@ void NginxMirrors::stopOnceSent(int number, qint64 bytes)
     watch.start();
 }
 
+QList<CollectionFixture::Package> NginxMirrors::spreadCollection(quint32 seed)
+{
+    QList<CollectionFixture::Package> packages;
+    for (int package = 0; package < 6; ++package) {
+        CollectionFixture::Package entry{QStringLiteral("Package%1").arg(package), {}};
+        for (int file = 0; file < 4; ++file)
+            entry.files.append({QStringLiteral("models/file%1.obj").arg(file),
+                                CollectionFixture::patterned(256 * 1024, seed * 1000 + quint32(package * 10 + file))});
+        packages.append(entry);
+    }
+    return packages;
+}
+
 QStringList NginxMirrors::pathsAsked(int number) const
 {
     QStringList paths;
     for (const NginxServer::Request &request : server(number).requests())
         paths.append(request.path);
     paths.sort();
+    return paths;
+}
+
+QStringList NginxMirrors::distinctPathsAsked(int number) const
+{
+    QStringList paths = pathsAsked(number);
+    paths.removeDuplicates();
     return paths;
 }
 

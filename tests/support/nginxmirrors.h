@@ -20,6 +20,11 @@ class NginxMirrors
 public:
     static constexpr int Count = 3;
 
+    // Six packages of four 256 KB files drawn from `seed`: enough files for every server to get
+    // some of them, and for a server to stop while it sends.
+    static QList<CollectionFixture::Package> spreadCollection(quint32 seed);
+    static constexpr qint64 SpreadCollectionBytes = 6 * 4 * 256 * 1024;
+
     // Makes the site; false when it cannot be made.
     bool make();
     const NginxSite &site() const { return nginxSite; }
@@ -49,6 +54,8 @@ public:
 
     // The path of every request server `number` was asked, sorted.
     QStringList pathsAsked(int number) const;
+    // The same, each path once.
+    QStringList distinctPathsAsked(int number) const;
     // Both index files, as pathsAsked() lists them.
     static QStringList indexPaths();
     // Body bytes server `number` sent of answers for anything but the index files.

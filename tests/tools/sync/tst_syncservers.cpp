@@ -31,28 +31,6 @@ void store(const QVariantMap &values)
         settings.setValue(it.key(), it.value());
 }
 
-// Enough files for every server to get some of them, and for a server to stop while it sends.
-const qint64 CollectionBytes = 6 * 4 * 256 * 1024;
-
-QList<CollectionFixture::Package> collection(quint32 seed)
-{
-    QList<CollectionFixture::Package> packages;
-    for (int package = 0; package < 6; ++package) {
-        CollectionFixture::Package entry{QStringLiteral("Package%1").arg(package), {}};
-        for (int file = 0; file < 4; ++file)
-            entry.files.append({QStringLiteral("models/file%1.obj").arg(file),
-                                CollectionFixture::patterned(256 * 1024, seed * 1000 + quint32(package * 10 + file))});
-        packages.append(entry);
-    }
-    return packages;
-}
-
-QStringList distinct(QStringList paths)
-{
-    paths.removeDuplicates();
-    return paths;
-}
-
 } // namespace
 
 // vireo-sync with other servers: named with --mirror, or the window's stored ones.
@@ -251,9 +229,9 @@ void SyncServersTest::updateFromTheServersWithTheIndex()
     QFETCH(QString, line);
     QFETCH(QVector<int>, fileServers);
     QFETCH(QVector<int>, askedForIndexes);
-    QVERIFY(mirrors.publish(collection(1)));
+    QVERIFY(mirrors.publish(NginxMirrors::spreadCollection(1)));
     if (otherPublication >= 0)
-        QVERIFY(mirrors.publishFor(otherPublication, collection(2)));
+        QVERIFY(mirrors.publishFor(otherPublication, NginxMirrors::spreadCollection(2)));
     QVERIFY2(mirrors.start(), qPrintable(mirrors.errorString()));
     if (stopped >= 0)
         mirrors.stop(stopped);
@@ -279,7 +257,7 @@ void SyncServersTest::updateFromTheServersWithTheIndex()
         if (fileServers.contains(number))
             continue;
         const QStringList expected = askedForIndexes.contains(number) ? NginxMirrors::indexPaths() : QStringList();
-        QCOMPARE(distinct(mirrors.pathsAsked(number)), expected);
+        QCOMPARE(mirrors.distinctPathsAsked(number), expected);
     }
 }
 
@@ -287,9 +265,9 @@ void SyncServersTest::updateFromTheServersWithTheIndex()
 // from another server, and the summary still counts what it sent.
 void SyncServersTest::activeServerStoppedDuringTheUpdate()
 {
-    QVERIFY(mirrors.publish(collection(1)));
+    QVERIFY(mirrors.publish(NginxMirrors::spreadCollection(1)));
     QVERIFY2(mirrors.start("1m"), qPrintable(mirrors.errorString()));
-    mirrors.stopOnceSent(0, CollectionBytes / 3);
+    mirrors.stopOnceSent(0, NginxMirrors::SpreadCollectionBytes / 3);
 
     const SyncRun run = updateEverything(withMirrors("--server %nginx0 --mirror %nginx1 --mirror %nginx2").split(' '));
 
@@ -308,7 +286,7 @@ void SyncServersTest::activeServerStoppedDuringTheUpdate()
     double megabytes = 0;
     for (const QString &share : shares)
         megabytes += share.section(' ', 0, 0).toDouble();
-    QVERIFY2(megabytes >= CollectionBytes / 1048576.0 - 0.02, qPrintable(describe(run)));
+    QVERIFY2(megabytes >= NginxMirrors::SpreadCollectionBytes / 1048576.0 - 0.02, qPrintable(describe(run)));
 }
 
 VIREO_TEST_MAIN(SyncServersTest)
