@@ -126,36 +126,18 @@ run_fuzzers() {
     fi
 }
 
-# The packed toolchain: the file VIREO_WIN64_SYSROOT names, else shared/toolchains/win64 beside
-# the repository (a clone's) or one level further up (a work tree's); found and unpacked as the
-# Windows test stage (tests/wine/run-tests.sh) does, into the same folder.
-windows_toolchain_archive() {
-    local candidate
-    for candidate in "${VIREO_WIN64_SYSROOT:-}" "$here/../shared/toolchains/win64/win64-sysroot.tar.xz" \
-                     "$here/../../shared/toolchains/win64/win64-sysroot.tar.xz"; do
-        if [ -n "$candidate" ] && [ -f "$candidate" ]; then
-            echo "$candidate"
-            return 0
-        fi
-    done
-    return 1
-}
+# The Windows toolchain is found and unpacked as the Windows test stage (tests/wine/run-tests.sh)
+# does, into the same folder.
+source "$here/packaging/windows/toolchain.sh"
 
 unpack_windows_toolchain() {
     local archive
-    if ! archive="$(windows_toolchain_archive)"; then
+    if ! archive="$(windows_toolchain_archive "$here")"; then
         echo "The Windows toolchain win64-sysroot.tar.xz is not in shared/toolchains/win64 beside" \
              "the repository; set VIREO_WIN64_SYSROOT to the file." >&2
         return 1
     fi
-    local stamp
-    stamp="$(stat -c '%s %Y' "$archive")"
-    if [ "$(cat "$windows_sysroot/.unpacked-from" 2>/dev/null)" != "$stamp" ]; then
-        rm -rf "$windows_sysroot"
-        mkdir -p "$windows_sysroot"
-        tar -xJf "$archive" -C "$windows_sysroot"
-        echo "$stamp" > "$windows_sysroot/.unpacked-from"
-    fi
+    unpack_windows_sysroot "$archive" "$windows_sysroot"
 }
 
 # build_windows_programs <folder> <extra cmake arguments...>: the three programs, Release.
@@ -186,7 +168,7 @@ package_windows() {
 # configured alike, so that nothing is built twice),
 # installed, started and uninstalled in a new Wine prefix.
 run_windows_installer_test() {
-    if [ ! -x /usr/lib/wine/wine64 ] || ! windows_toolchain_archive >/dev/null; then
+    if [ ! -x /usr/lib/wine/wine64 ] || ! windows_toolchain_archive "$here" >/dev/null; then
         echo "Skipping the Windows installer test: it needs Wine and shared/toolchains/win64."
         return 0
     fi

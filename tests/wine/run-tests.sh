@@ -13,20 +13,7 @@ folder="$1"
 jobs="$2"
 shift 2
 
-find_sysroot() {
-    if [ -n "${VIREO_WIN64_SYSROOT:-}" ]; then
-        echo "$VIREO_WIN64_SYSROOT"
-        return
-    fi
-    # A clone has shared/ beside it; a work tree of a clone one level further up.
-    local candidate
-    for candidate in "$source_dir/../shared" "$source_dir/../../shared"; do
-        if [ -f "$candidate/toolchains/win64/win64-sysroot.tar.xz" ]; then
-            echo "$candidate/toolchains/win64/win64-sysroot.tar.xz"
-            return
-        fi
-    done
-}
+source "$source_dir/packaging/windows/toolchain.sh"
 
 skip() {
     echo "Windows tests skipped: $*"
@@ -35,20 +22,12 @@ skip() {
 
 wine64=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
-sysroot_archive="$(find_sysroot)"
-[ -n "$sysroot_archive" ] && [ -f "$sysroot_archive" ] || skip "no Windows toolchain (shared/toolchains/win64/win64-sysroot.tar.xz)"
+sysroot_archive="$(windows_toolchain_archive "$source_dir")" || skip "no Windows toolchain (shared/toolchains/win64/win64-sysroot.tar.xz)"
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || skip "no MinGW-w64 compiler (g++-mingw-w64-x86-64-posix)"
 [ -x "$wine64" ] || skip "no Wine (wine64)"
 
-# Unpacked again only when the archive changes.
 sysroot="$(dirname "$folder")/win64-sysroot"
-stamp="$(stat -c '%s %Y' "$sysroot_archive")"
-if [ "$(cat "$sysroot/.unpacked-from" 2>/dev/null)" != "$stamp" ]; then
-    rm -rf "$sysroot"
-    mkdir -p "$sysroot"
-    tar -xJf "$sysroot_archive" -C "$sysroot"
-    echo "$stamp" > "$sysroot/.unpacked-from"
-fi
+unpack_windows_sysroot "$sysroot_archive" "$sysroot"
 
 # Only the test programs, and what they run (vireo-sync, vireo-publish); no benchmarks.
 cmake -S "$source_dir" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Release \
