@@ -71,9 +71,9 @@ int main(int argc, char *argv[])
     IndexFlow index;
     IndexFlow::Request indexRequest;
     const QString first = arguments.servers.constFirst();
-    indexRequest.indexUrl = QUrl(first + QStringLiteral("vireo-indexes.idx"));
-    indexRequest.deleteIndexUrl = QUrl(first + QStringLiteral("vireo-indexes-for-delete.idx"));
     indexRequest.server = first;
+    indexRequest.indexFileName = QStringLiteral("vireo-indexes.idx");
+    indexRequest.deleteIndexFileName = QStringLiteral("vireo-indexes-for-delete.idx");
     indexRequest.indexPath = copies + QStringLiteral("/vireo-indexes.idx");
     indexRequest.deleteIndexPath = copies + QStringLiteral("/vireo-indexes-for-delete.idx");
     indexRequest.targetFolder = arguments.target;
