@@ -94,11 +94,13 @@ run_tests() {
 }
 
 # The whole suite once more with AddressSanitizer and UndefinedBehaviorSanitizer; any report fails
-# the run. Full allocation stacks let the few suppressions match Qt's own frames exactly.
+# the run. Full allocation stacks let the few suppressions match Qt's own frames exactly. The
+# build is clang's and holds the fuzz targets too, so that the program code is compiled once for
+# both stages (on a small machine that build is the cost of them).
 run_sanitized_tests() {
     local folder="$build_root/sanitize"
-    configure_and_build "$folder" -DVIREO_QT_MAJOR=5 -DVIREO_SANITIZE=ON -DVIREO_BUILD_BENCH=OFF \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    CC=clang CXX=clang++ configure_and_build "$folder" -DVIREO_QT_MAJOR=5 -DVIREO_SANITIZE=ON -DVIREO_FUZZ=ON \
+        -DVIREO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
     ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:abort_on_error=0:halt_on_error=1" \
     LSAN_OPTIONS="suppressions=$here/tests/sanitizers/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
@@ -122,7 +124,7 @@ run_power_cuts() {
 
 run_fuzzers() {
     if [ -x "$here/tests/fuzz/run-fuzz.sh" ]; then
-        "$here/tests/fuzz/run-fuzz.sh" --build "$build_root/fuzz" --seconds "${VIREO_FUZZ_SECONDS:-60}"
+        "$here/tests/fuzz/run-fuzz.sh" --build "$build_root/sanitize" --seconds "${VIREO_FUZZ_SECONDS:-60}"
     fi
 }
 

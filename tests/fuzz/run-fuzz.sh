@@ -33,9 +33,13 @@ for target in "${targets[@]}"; do
     [[ " ${all_targets[*]} " == *" $target "* ]] || { echo "unknown target: $target" >&2; usage; }
 done
 
+# A folder configured with the fuzz targets already (./vireo.sh test's sanitized build) is only
+# brought up to date; any other is configured for them alone.
 build_targets() {
-    CC=clang CXX=clang++ cmake -S "$source_dir" -B "$build" -G Ninja -DVIREO_QT_MAJOR=5 -DVIREO_FUZZ=ON \
-        -DVIREO_BUILD_TESTS=OFF -DVIREO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    if ! grep -qx 'VIREO_FUZZ:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
+        CC=clang CXX=clang++ cmake -S "$source_dir" -B "$build" -G Ninja -DVIREO_QT_MAJOR=5 -DVIREO_FUZZ=ON \
+            -DVIREO_BUILD_TESTS=OFF -DVIREO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    fi
     cmake --build "$build" --target "${targets[@]}"
 }
 
